@@ -189,7 +189,8 @@ build_qt() {
 }
 
 # build_program: cross-builds the program, its installer and, with --test, the tests that run
-# under Wine, into build-windows/ (warnings are errors, as in the Linux build).
+# under Wine, into build-windows/: optimized with -O2 and warnings as errors, as the Linux build
+# (GCC 12 at -O3 warns falsely of overlapping copies inside std::string).
 build_program() {
     local prefix
     prefix=$(qt_prefix)
@@ -197,7 +198,8 @@ build_program() {
     cmake -S "$repo_root" -B "$build_dir" $(generator_option "$build_dir") \
         -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$prefix/mingw-w64-toolchain.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DHELMIRA_WERROR=ON -DBUILD_TESTING="$testing"
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+        -DHELMIRA_WERROR=ON -DBUILD_TESTING="$testing"
     local targets=(--target installer)
     if $testing; then
         targets+=(--target wine_tests)
@@ -212,7 +214,8 @@ main() {
     build_qt
     build_program
     if $testing; then
-        python3 "$repo_root/windows/checks.py" "$build_dir"
+        # Debian's Python, which has python3-pefile, whatever else is first on the PATH.
+        /usr/bin/python3 "$repo_root/windows/checks.py" "$build_dir"
     fi
 }
 
