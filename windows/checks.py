@@ -105,6 +105,7 @@ class Session:
                      "WINEQT_STYLE_OVERRIDE"):
             self.env.pop(name, None)
         self.processes = []
+        self.program_ran = False
 
     def start(self):
         read, write = os.pipe()
@@ -322,6 +323,7 @@ def drive_program(session, exe):
                    stderr=subprocess.DEVNULL, check=False, timeout=TIMEOUT)
     process = subprocess.Popen(["wine", exe], env=session.env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
+    session.program_ran = True
     try:
         main = find_window(session, NAME)
         size = client_size(session, main)
@@ -417,6 +419,10 @@ def changes(before, after):
 
 def check_installer(session):
     setup = session.build / f"helmira-geometric-calculator-{VERSION}-setup.exe"
+    # Wine's own libraries make a few registry keys the first time a program draws with them;
+    # the program runs once before the first snapshot, so that these are in it.
+    if not session.program_ran:
+        drive_program(session, str(session.build / "dist" / PROGRAM))
     restart(session)
     registry_before = registry(session)
     files_before = files(session)
