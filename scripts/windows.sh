@@ -172,7 +172,7 @@ build_qt() {
         cd "$work/build"
         "$work/qtbase/configure" -prefix "$prefix" -static -release \
             -platform linux-g++ -xplatform win32-g++ -qt-host-path /usr \
-            -nomake examples -nomake tests -no-opengl -no-dbus -no-direct2d -no-gif -no-libjpeg \
+            -nomake examples -nomake tests -no-opengl -no-dbus \
             -qt-zlib -qt-pcre -qt-libpng -qt-freetype -qt-harfbuzz -qt-doubleconversion \
             -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-xml \
             -no-feature-concurrent \
