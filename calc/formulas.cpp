@@ -49,12 +49,13 @@ std::optional<Integer> integerValue(std::string_view text) {
 }
 
 std::string readingNote(std::string_view text, Integer value) {
-    const double number = runtime::numberFromText(text);
-    std::string note;
-    if (number != static_cast<double>(value))
-        note = runtime::numberText(number) + " was read as " + runtime::numberText(value);
+    const std::string_view typed = runtime::trimBlanks(text);
+    const bool wholeTextIsNumber = runtime::numberAtStart(typed) == typed;
+    const bool readAsTyped = runtime::numberFromText(typed) == static_cast<double>(value);
     runtime::clearFloatStatus();
-    return note;
+    if (wholeTextIsNumber && readAsTyped)
+        return {};
+    return std::string(typed) + " was read as " + runtime::numberText(value);
 }
 
 std::string formulaSentence(std::string_view formula) {

@@ -621,7 +621,7 @@ private Q_SLOTS:
         QCOMPARE(page.output->toolTip(), sentence);
     }
 
-    void aNumberThatIsNotWholeIsNotedOnItsBox() {
+    void aTextNotReadWholeIsNotedOnItsBox() {
         // Steps on one window, each going on from where the one before left it: the texts typed
         // first (none: left as they are), the button pressed, then each box's note.
         struct Step {
@@ -634,10 +634,11 @@ private Q_SLOTS:
             {"a half, noted on its own box", {"2.5", "4"}, "Calculate", {"2.5 was read as 2", ""}},
             {"typing keeps the note until Calculate", {"3", "4"}, "", {"2.5 was read as 2", ""}},
             {"a whole number removes it", {}, "Calculate", {"", ""}},
-            {"written as numbers are printed",
-             {"12abc", "7.60"},
+            {"written as typed",
+             {" 12abc ", "7.60"},
              "Calculate",
-             {"", "7.6 was read as 8"}},
+             {"12abc was read as 12", "7.60 was read as 8"}},
+            {"a whole number written otherwise has none", {"+07", "7.0"}, "Calculate", {"", ""}},
             {"Clear removes it", {}, "Clear", {"", ""}},
             {"both boxes",
              {"-0.4", "2.5"},
