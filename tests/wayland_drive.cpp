@@ -6,6 +6,7 @@
 
 #include "gui.h"
 
+#include "app/buffers.h"
 #include "app/identity.h"
 #include "runtime/widgets.h"
 
@@ -68,6 +69,7 @@ void drive(app::WindowSet &windows) {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    app::preferSharedMemoryBuffers();
     QApplication application(argc, argv);
     app::identifyApplication();
     QApplication::setQuitOnLastWindowClosed(false);
