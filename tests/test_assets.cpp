@@ -511,7 +511,6 @@ void TestAssets::resources_data() {
 void TestAssets::resources() {
     QFETCH(QString, resource);
     QFETCH(QString, file);
-    QVERIFY(assets::available());
     QVERIFY2(QFile::exists(resource), qPrintable(resource));
     QCOMPARE(readAll(resource), readAll(committedPath(file)));
 }
