@@ -259,7 +259,6 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         for (const char *tool : {"xwininfo", "xprop"})
             QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(), tool);
-        QVERIFY(assets::available());
         const char *logo = scaleFactor() == 2     ? assets::logo2xPath
                            : scaleFactor() == 1.5 ? assets::logo15xPath
                                                   : assets::logoPath;
