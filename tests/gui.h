@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -33,6 +34,14 @@ inline int runUntilEnd() {
 // Returns the named control of a built window.
 template <class Widget> Widget *control(runtime::Form &form, const char *name) {
     return form.window() ? form.window()->findChild<Widget *>(QString::fromLatin1(name)) : nullptr;
+}
+
+// Returns how many of the program's windows are built.
+inline int builtWindows() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return int(std::count_if(windows.begin(), windows.end(), [](const QWidget *widget) {
+        return widget->objectName().startsWith(QLatin1String("frm"));
+    }));
 }
 
 // Returns the top-level windows of the program that are visible now.

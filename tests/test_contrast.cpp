@@ -3,7 +3,7 @@
 // dark grey, 3:1 for the default black and for the title-bar colour).
 
 #include "assets/assets.h"
-#include "forms/layouts.h"
+#include "forms/windows.h"
 #include "runtime/layout.h"
 #include "wcag.h"
 
@@ -62,7 +62,8 @@ void TestContrast::labelIsLegible_data() {
 
     const QRect picture(0, 0, 240, 197);
     int rows = 0;
-    for (const runtime::FormDesc &form : forms::allLayouts()) {
+    for (const runtime::FormDesc *window : forms::windows) {
+        const runtime::FormDesc &form = *window;
         const QRect client = pixels(0, 0, form.clientWidth, form.clientHeight);
         for (const runtime::ControlDesc &c : form.controls) {
             if (c.kind != runtime::ControlKind::Label)

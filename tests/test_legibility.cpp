@@ -39,12 +39,12 @@
 #include <memory>
 #include <vector>
 
-using forms::WindowId;
+using Window = const runtime::FormDesc *;
 using runtime::ControlDesc;
 using runtime::ControlKind;
 using runtime::fromUtf8;
 
-Q_DECLARE_METATYPE(WindowId)
+Q_DECLARE_METATYPE(Window)
 
 namespace {
 
@@ -220,11 +220,11 @@ private:
     }
 
     // Sets the row's scheme and shows its window, active, with text in every box.
-    QWidget *prepare(const QString &scheme, WindowId id) {
+    QWidget *prepare(const QString &scheme, Window id) {
         if (scheme != QLatin1String("platform"))
             QApplication::setPalette(m_schemes.at(scheme));
-        m_windows->switchTo(id);
-        QWidget *window = m_windows->slot(id).window();
+        m_windows->switchTo(*id);
+        QWidget *window = m_windows->slot(*id).window();
         if (!window || !QTest::qWaitForWindowExposed(window))
             return nullptr;
         window->activateWindow();
@@ -286,11 +286,10 @@ private Q_SLOTS:
 
     void legible_data() {
         QTest::addColumn<QString>("scheme");
-        QTest::addColumn<WindowId>("id");
+        QTest::addColumn<Window>("id");
         for (const auto &[scheme, palette] : schemes())
-            for (const WindowId id : forms::windowOrder())
-                QTest::addRow("%s/%s", qPrintable(scheme),
-                              qPrintable(fromUtf8(forms::layoutOf(id).name)))
+            for (const Window id : forms::windows)
+                QTest::addRow("%s/%s", qPrintable(scheme), qPrintable(fromUtf8(id->name)))
                     << scheme << id;
     }
 
@@ -298,13 +297,13 @@ private Q_SLOTS:
     // of a selection in every input box.
     void legible() {
         QFETCH(QString, scheme);
-        QFETCH(WindowId, id);
+        QFETCH(Window, id);
         QWidget *window = prepare(scheme, id);
         QVERIFY(window);
         if (QWidget *focus = window->focusWidget())
             focus->clearFocus();
         const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const runtime::FormDesc &form = forms::layoutOf(id);
+        const runtime::FormDesc &form = (*id);
         // The same window with every text taken away: what lies behind the texts. A caption's
         // letters turn transparent instead, so that whatever it draws round them stays.
         std::vector<std::pair<QLabel *, QPalette>> captions;
@@ -425,11 +424,11 @@ private Q_SLOTS:
     // lies there without the focus, all the way round.
     void focusFrame() {
         QFETCH(QString, scheme);
-        QFETCH(WindowId, id);
+        QFETCH(Window, id);
         QWidget *window = prepare(scheme, id);
         QVERIFY(window);
         QStringList failures;
-        for (const ControlDesc &c : forms::layoutOf(id).controls) {
+        for (const ControlDesc &c : id->controls) {
             if (c.kind == ControlKind::Label)
                 continue;
             QWidget *widget = controlOf(window, c);
@@ -443,9 +442,8 @@ private Q_SLOTS:
             const double ratio = focusContrast(without, with, widget->geometry());
             const QString folder = qEnvironmentVariable("HELMIRA_SCREENSHOTS");
             if (!folder.isEmpty() && QDir().mkpath(folder))
-                with.save(
-                    QStringLiteral("%1/%2-%3-%4.png")
-                        .arg(folder, scheme, fromUtf8(forms::layoutOf(id).name), fromUtf8(c.name)));
+                with.save(QStringLiteral("%1/%2-%3-%4.png")
+                              .arg(folder, scheme, fromUtf8(id->name), fromUtf8(c.name)));
             note(scheme, QStringLiteral("focus frame (3:1)"), ratio);
             if (ratio < 3.0)
                 failures.append(

@@ -37,22 +37,22 @@
 #include <optional>
 #include <vector>
 
-using forms::WindowId;
+using Window = const runtime::FormDesc *;
 using runtime::ColorRole;
 using runtime::ControlDesc;
 using runtime::ControlKind;
 using runtime::fromUtf8;
 
-Q_DECLARE_METATYPE(WindowId)
+Q_DECLARE_METATYPE(Window)
 
 namespace {
 
 // Adds one row (window, control name) for every control of every window that `wanted` picks.
 template <class Predicate> void addControlRows(Predicate wanted) {
-    QTest::addColumn<WindowId>("id");
+    QTest::addColumn<Window>("id");
     QTest::addColumn<QString>("name");
-    for (const WindowId id : forms::windowOrder()) {
-        const runtime::FormDesc &form = forms::layoutOf(id);
+    for (const Window id : forms::windows) {
+        const runtime::FormDesc &form = (*id);
         for (const ControlDesc &c : form.controls) {
             if (wanted(c))
                 QTest::addRow("%s/%s", qPrintable(fromUtf8(form.name)),
@@ -217,9 +217,9 @@ private:
     std::unique_ptr<app::WindowSet> m_windows;
     QImage m_logo;
 
-    QWidget *show(WindowId id) {
-        m_windows->switchTo(id);
-        QWidget *window = m_windows->slot(id).window();
+    QWidget *show(Window id) {
+        m_windows->switchTo(*id);
+        QWidget *window = m_windows->slot(*id).window();
         if (!QTest::qWaitForWindowExposed(window))
             return nullptr;
         QTest::qWait(20);
@@ -269,8 +269,8 @@ private Q_SLOTS:
         m_windows = std::make_unique<app::WindowSet>();
         m_windows->start();
         // The first switch builds every window.
-        QVERIFY(show(WindowId::frmMain));
-        QCOMPARE(m_windows->slot(WindowId::frmMain).window()->devicePixelRatio(), scaleFactor());
+        QVERIFY(show(&forms::frmMain));
+        QCOMPARE(m_windows->slot(forms::frmMain).window()->devicePixelRatio(), scaleFactor());
     }
 
     void cleanupTestCase() { m_windows.reset(); }
@@ -279,35 +279,35 @@ private Q_SLOTS:
     // and the window tells the window manager it can be neither resized nor minimized or
     // maximized; it keeps its close box, and its title is the table's caption.
     void clientAreaAndHints_data() {
-        QTest::addColumn<WindowId>("id");
+        QTest::addColumn<Window>("id");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("size");
         const QSize calculator(217, 155);
-        QTest::newRow("frmMain") << WindowId::frmMain << "frmMain" << QSize(227, 111);
-        const std::pair<WindowId, const char *> calculators[] = {
-            {WindowId::frmTriangleArea, "frmTriangleArea"},
-            {WindowId::frmCircleArea, "frmCircleArea"},
-            {WindowId::frmSphereArea, "frmSphereArea"},
-            {WindowId::frmCylinderArea, "frmCylinderArea"},
-            {WindowId::frmTorusArea, "frmTorusArea"},
-            {WindowId::frmSphereVol, "frmSphereVol"},
-            {WindowId::frmPyramidVol, "frmPyramidVol"},
-            {WindowId::frmEllipsoidVol, "frmEllipsoidVol"},
-            {WindowId::frmCylinderVol, "frmCylinderVol"},
-            {WindowId::frmConeVol, "frmConeVol"},
-            {WindowId::frmTorusVol, "frmTorusVol"},
+        QTest::newRow("frmMain") << &forms::frmMain << "frmMain" << QSize(227, 111);
+        const std::pair<Window, const char *> calculators[] = {
+            {&forms::frmTriangleArea, "frmTriangleArea"},
+            {&forms::frmCircleArea, "frmCircleArea"},
+            {&forms::frmSphereArea, "frmSphereArea"},
+            {&forms::frmCylinderArea, "frmCylinderArea"},
+            {&forms::frmTorusArea, "frmTorusArea"},
+            {&forms::frmSphereVol, "frmSphereVol"},
+            {&forms::frmPyramidVol, "frmPyramidVol"},
+            {&forms::frmEllipsoidVol, "frmEllipsoidVol"},
+            {&forms::frmCylinderVol, "frmCylinderVol"},
+            {&forms::frmConeVol, "frmConeVol"},
+            {&forms::frmTorusVol, "frmTorusVol"},
         };
         for (const auto &[id, name] : calculators)
             QTest::newRow(name) << id << name << calculator;
         QTest::newRow("frmEllipseArea")
-            << WindowId::frmEllipseArea << "frmEllipseArea" << QSize(216, 157);
+            << Window(&forms::frmEllipseArea) << "frmEllipseArea" << QSize(216, 157);
     }
 
     void clientAreaAndHints() {
-        QFETCH(WindowId, id);
+        QFETCH(Window, id);
         QFETCH(QString, name);
         QFETCH(QSize, size);
-        QCOMPARE(fromUtf8(forms::layoutOf(id).name), name);
+        QCOMPARE(fromUtf8(id->name), name);
         QWidget *window = show(id);
         QVERIFY(window);
         QCOMPARE(window->objectName(), name);
@@ -340,7 +340,7 @@ private Q_SLOTS:
 
         // The title bar shows the caption alone, and the desktop knows the window by the
         // program's class.
-        const QString caption = fromUtf8(forms::layoutOf(id).caption);
+        const QString caption = fromUtf8(id->caption);
         const QString names =
             xprop(window, {QStringLiteral("-notype"), QStringLiteral("WM_NAME"),
                            QStringLiteral("_NET_WM_NAME"), QStringLiteral("WM_CLASS")});
@@ -358,15 +358,15 @@ private Q_SLOTS:
     }
 
     void controlPlaces() {
-        QFETCH(WindowId, id);
+        QFETCH(Window, id);
         QFETCH(QString, name);
-        const runtime::FormDesc &form = forms::layoutOf(id);
+        const runtime::FormDesc &form = (*id);
         const auto it =
             std::find_if(form.controls.begin(), form.controls.end(),
                          [&](const ControlDesc &c) { return fromUtf8(c.name) == name; });
         QVERIFY(it != form.controls.end());
         const ControlDesc &desc = *it;
-        QWidget *window = m_windows->slot(id).window();
+        QWidget *window = m_windows->slot(*id).window();
         QVERIFY(window);
         QWidget *widget = controlOf(window, desc.name);
         QVERIFY(widget);
@@ -391,10 +391,10 @@ private Q_SLOTS:
 
     // Tab visits the controls in TabIndex order, labels never, and comes back round.
     void tabOrder_data() {
-        QTest::addColumn<WindowId>("id");
+        QTest::addColumn<Window>("id");
         QTest::addColumn<QStringList>("order");
-        for (const WindowId id : forms::windowOrder()) {
-            const runtime::FormDesc &form = forms::layoutOf(id);
+        for (const Window id : forms::windows) {
+            const runtime::FormDesc &form = (*id);
             std::vector<const ControlDesc *> stops;
             for (const ControlDesc &c : form.controls)
                 if (c.kind != ControlKind::Label)
@@ -409,7 +409,7 @@ private Q_SLOTS:
     }
 
     void tabOrder() {
-        QFETCH(WindowId, id);
+        QFETCH(Window, id);
         QFETCH(QStringList, order);
         QWidget *window = show(id);
         QVERIFY(window);
@@ -455,13 +455,13 @@ private Q_SLOTS:
     // pixel that no control or label covers; at scales 1.5 and 2 those are the pixels of the
     // picture drawn at that resolution, not of the first one enlarged.
     void pictureBeneath_data() {
-        QTest::addColumn<WindowId>("id");
-        for (const WindowId id : forms::windowOrder())
-            QTest::newRow(qPrintable(fromUtf8(forms::layoutOf(id).name))) << id;
+        QTest::addColumn<Window>("id");
+        for (const Window id : forms::windows)
+            QTest::newRow(qPrintable(fromUtf8(id->name))) << id;
     }
 
     void pictureBeneath() {
-        QFETCH(WindowId, id);
+        QFETCH(Window, id);
         QWidget *window = show(id);
         QVERIFY(window);
         const QSize size = deviceSize(window->size());
@@ -484,7 +484,7 @@ private Q_SLOTS:
                 QCOMPARE(QColor(shot.pixel(corner)), QColor(logoAt(corner)));
         }
         QRegion bare(QRect(QPoint(), size));
-        for (const ControlDesc &c : forms::layoutOf(id).controls)
+        for (const ControlDesc &c : id->controls)
             bare -= deviceCover(pixelRect(c));
         const QImage shot = grab(window);
         int pixels = 0;
@@ -511,9 +511,9 @@ private Q_SLOTS:
     }
 
     void labelCaptions() {
-        QFETCH(WindowId, id);
+        QFETCH(Window, id);
         QFETCH(QString, name);
-        const runtime::FormDesc &form = forms::layoutOf(id);
+        const runtime::FormDesc &form = (*id);
         const ControlDesc &desc =
             *std::find_if(form.controls.begin(), form.controls.end(),
                           [&](const ControlDesc &c) { return fromUtf8(c.name) == name; });
@@ -570,22 +570,22 @@ private Q_SLOTS:
     // the first part's text would go on, at a blank it follows after a word gap; the baselines
     // are the same.
     void splitCaptions_data() {
-        QTest::addColumn<WindowId>("id");
+        QTest::addColumn<Window>("id");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
-        QTest::newRow("frmEllipseArea Enter R|adius II") << WindowId::frmEllipseArea << "Label11"
+        QTest::newRow("frmEllipseArea Enter R|adius II") << Window(&forms::frmEllipseArea) << "Label11"
                                                          << "Label1";
-        QTest::newRow("frmTorusArea Enter R|adius II") << WindowId::frmTorusArea << "Label16"
+        QTest::newRow("frmTorusArea Enter R|adius II") << Window(&forms::frmTorusArea) << "Label16"
                                                        << "Label1";
-        QTest::newRow("frmTorusVol Enter Radius |II") << WindowId::frmTorusVol << "Label28"
+        QTest::newRow("frmTorusVol Enter Radius |II") << Window(&forms::frmTorusVol) << "Label28"
                                                       << "Label1";
     }
 
     void splitCaptions() {
-        QFETCH(WindowId, id);
+        QFETCH(Window, id);
         QFETCH(QString, first);
         QFETCH(QString, second);
-        const runtime::FormDesc &form = forms::layoutOf(id);
+        const runtime::FormDesc &form = (*id);
         QWidget *window = show(id);
         QVERIFY(window);
         auto *head = window->findChild<QLabel *>(first, Qt::FindDirectChildrenOnly);
@@ -647,9 +647,9 @@ private Q_SLOTS:
     }
 
     void controlBackgrounds() {
-        QFETCH(WindowId, id);
+        QFETCH(Window, id);
         QFETCH(QString, name);
-        const runtime::FormDesc &form = forms::layoutOf(id);
+        const runtime::FormDesc &form = (*id);
         const ControlDesc &desc =
             *std::find_if(form.controls.begin(), form.controls.end(),
                           [&](const ControlDesc &c) { return fromUtf8(c.name) == name; });
@@ -673,15 +673,15 @@ private Q_SLOTS:
     // the box's text colour on its background inside a sunken border; the input boxes show
     // what was typed in their text colour.
     void outputLine_data() {
-        QTest::addColumn<WindowId>("id");
-        for (const WindowId id : forms::windowOrder())
-            if (id != WindowId::frmMain)
-                QTest::newRow(qPrintable(fromUtf8(forms::layoutOf(id).name))) << id;
+        QTest::addColumn<Window>("id");
+        for (const Window id : forms::windows)
+            if (id != &forms::frmMain)
+                QTest::newRow(qPrintable(fromUtf8(id->name))) << id;
     }
 
     void outputLine() {
-        QFETCH(WindowId, id);
-        const runtime::FormDesc &form = forms::layoutOf(id);
+        QFETCH(Window, id);
+        const runtime::FormDesc &form = (*id);
         QWidget *window = show(id);
         QVERIFY(window);
         runtime::OutputBox *box = nullptr;
@@ -809,7 +809,7 @@ private Q_SLOTS:
     }
 
     void buttonCaptions() {
-        QFETCH(WindowId, id);
+        QFETCH(Window, id);
         QFETCH(QString, name);
         QWidget *window = show(id);
         QVERIFY(window);
@@ -913,18 +913,18 @@ private Q_SLOTS:
     // The X window carries the icon of its role: the main window the main icon, the calculator
     // windows the calculator icon, each image visible.
     void windowIcon_data() {
-        QTest::addColumn<WindowId>("id");
-        for (const WindowId id : forms::windowOrder())
-            QTest::newRow(qPrintable(fromUtf8(forms::layoutOf(id).name))) << id;
+        QTest::addColumn<Window>("id");
+        for (const Window id : forms::windows)
+            QTest::newRow(qPrintable(fromUtf8(id->name))) << id;
     }
 
     void windowIcon() {
-        QFETCH(WindowId, id);
+        QFETCH(Window, id);
         QWidget *window = show(id);
         QVERIFY(window);
-        const runtime::IconRole role = forms::layoutOf(id).icon;
+        const runtime::IconRole role = id->icon;
         QCOMPARE(role,
-                 id == WindowId::frmMain ? runtime::IconRole::Main : runtime::IconRole::Calculator);
+                 id == &forms::frmMain ? runtime::IconRole::Main : runtime::IconRole::Calculator);
         const QIcon &icon = runtime::icon(role);
         const std::vector<quint32> data = xpropNumbers(window, QStringLiteral("_NET_WM_ICON"));
         QVERIFY(!data.empty());
@@ -962,12 +962,12 @@ private Q_SLOTS:
         dark.setColor(QPalette::Highlight, QColor(0x1d, 0x4f, 0x7a));
         dark.setColor(QPalette::HighlightedText, QColor(0xf4, 0xf4, 0xf0));
         struct Probe {
-            WindowId id;
+            Window id;
             const char *control;
         };
-        const Probe probes[] = {{WindowId::frmSphereArea, "txtAreaSphereRadius"},
-                                {WindowId::frmSphereArea, "picArea"},
-                                {WindowId::frmCylinderArea, "optOne"}};
+        const Probe probes[] = {{&forms::frmSphereArea, "txtAreaSphereRadius"},
+                                {&forms::frmSphereArea, "picArea"},
+                                {&forms::frmCylinderArea, "optOne"}};
         // The sphere window's text: the scheme's own colour for text on the selection where it
         // reads there, as in the dark scheme; black on the default palette's lighter blue.
         const std::pair<QPalette, QColor> schemes[] = {
@@ -985,7 +985,7 @@ private Q_SLOTS:
                 const QPoint point(area.right() - 4 * scale(), area.center().y());
                 QTRY_VERIFY2(near(grab(window).pixel(point), titleBar, 2), probe.control);
             }
-            auto *input = windowOf(WindowId::frmSphereArea)
+            auto *input = windowOf(&forms::frmSphereArea)
                               ->findChild<QLineEdit *>(QStringLiteral("txtAreaSphereRadius"));
             QVERIFY(input);
             QCOMPARE(input->palette().color(QPalette::Text), text);
@@ -993,7 +993,7 @@ private Q_SLOTS:
     }
 
 private:
-    QWidget *windowOf(WindowId id) const { return m_windows->slot(id).window(); }
+    QWidget *windowOf(Window id) const { return m_windows->slot(*id).window(); }
 };
 
 int main(int argc, char *argv[]) {

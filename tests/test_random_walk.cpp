@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -32,7 +33,7 @@
 #include <vector>
 
 using calc::Integer;
-using forms::WindowId;
+using Window = const runtime::FormDesc *;
 using runtime::OutputBox;
 using runtime::RuntimeError;
 using runtime::Variant;
@@ -42,74 +43,64 @@ namespace {
 using Inputs = std::array<Integer, 3>;
 using Formula = std::function<Variant(const Variant &pi, const Inputs &in)>;
 
-// What a calculator window is made of, as a person sees it: which boxes feed which formula.
+// A calculator window as the walk drives it: its record, and the formula it is expected to print.
 struct Page {
-    WindowId id;
+    Window id;
     const char *calculate;
     std::vector<const char *> inputs; // reading order, top to bottom
     Formula formula;                  // the cylinder area's depends on its options
 };
 
-const std::vector<Page> &pages() {
+// Returns the formula each calculator window prints, by window name.
+const std::map<std::string_view, Formula> &expectedFormulas() {
     using namespace calc;
-    static const std::vector<Page> table{
-        {WindowId::frmTriangleArea,
-         "cmdTriArea",
-         {"txtbAreaTri", "txthAreaTri"},
+    static const std::map<std::string_view, Formula> formulas{
+        {"frmTriangleArea",
          [](const Variant &, const Inputs &in) { return Variant(triangleArea(in[0], in[1])); }},
-        {WindowId::frmCircleArea,
-         "cmdCircleArea",
-         {"txtCircleAreaRadius"},
+        {"frmCircleArea",
          [](const Variant &pi, const Inputs &in) { return Variant(circleArea(pi, in[0])); }},
-        {WindowId::frmEllipseArea,
-         "cmdEllipseArea",
-         {"txtEllipseAreaROne", "txtEllipseAreaRTwo"},
-         [](const Variant &pi, const Inputs &in) {
-             return Variant(ellipseArea(pi, in[0], in[1]));
-         }},
-        {WindowId::frmSphereArea,
-         "cmdAreaSphere",
-         {"txtAreaSphereRadius"},
+        {"frmEllipseArea", [](const Variant &pi,
+                              const Inputs &in) { return Variant(ellipseArea(pi, in[0], in[1])); }},
+        {"frmSphereArea",
          [](const Variant &pi, const Inputs &in) { return Variant(sphereSurface(pi, in[0])); }},
-        {WindowId::frmCylinderArea,
-         "cmdCylinderArea",
-         {"txtCylAreaRadius", "txtCylAreaHeight"},
-         nullptr},
-        {WindowId::frmTorusArea,
-         "cmdAreaTorus",
-         {"txtAreaTorusRadius1", "txtAreaTorusRadius2"},
+        {"frmCylinderArea", nullptr},
+        {"frmTorusArea",
          [](const Variant &pi, const Inputs &in) { return torusSurface(pi, in[0], in[1]); }},
-        {WindowId::frmSphereVol,
-         "cmdVolSphere",
-         {"txtVolSphereRadius"},
+        {"frmSphereVol",
          [](const Variant &pi, const Inputs &in) { return Variant(sphereVolume(pi, in[0])); }},
-        {WindowId::frmPyramidVol,
-         "cmdVolPyramid",
-         {"txtVolumePyramidB", "txtVolumePyramidH"},
+        {"frmPyramidVol",
          [](const Variant &, const Inputs &in) { return Variant(pyramidVolume(in[0], in[1])); }},
-        {WindowId::frmEllipsoidVol,
-         "cmdVolEllipsoid",
-         {"txtVolEllipsoidR1", "txtVolEllipsoidR2", "txtVolEllipsoidR3"},
+        {"frmEllipsoidVol",
          [](const Variant &pi, const Inputs &in) {
              return Variant(ellipsoidVolume(pi, in[0], in[1], in[2]));
          }},
-        {WindowId::frmCylinderVol,
-         "cmdVolCylinder",
-         {"txtVolCylinderR", "txtVolCylinderH"},
+        {"frmCylinderVol",
          [](const Variant &pi, const Inputs &in) {
              return Variant(cylinderVolume(pi, in[0], in[1]));
          }},
-        {WindowId::frmConeVol,
-         "cmdVolCone",
-         {"txtVolConeR", "txtVolConeH"},
+        {"frmConeVol",
          [](const Variant &pi, const Inputs &in) { return Variant(coneVolume(pi, in[0], in[1])); }},
-        {WindowId::frmTorusVol,
-         "cmdVolTorus",
-         {"txtVolTorusR1", "txtVolTorusR2"},
-         [](const Variant &pi, const Inputs &in) {
-             return Variant(torusVolume(pi, in[0], in[1]));
-         }},
+        {"frmTorusVol", [](const Variant &pi,
+                           const Inputs &in) { return Variant(torusVolume(pi, in[0], in[1])); }},
     };
+    return formulas;
+}
+
+const std::vector<Page> &pages() {
+    static const std::vector<Page> table = [] {
+        std::vector<Page> all;
+        for (const forms::Calculator *window : forms::calculators) {
+            Page page{
+                window, window->calculate.name.data(), {}, expectedFormulas().at(window->name)};
+            // The names are the tables' string literals, so each ends in a null character.
+            for (const std::string_view input : window->inputs()) {
+                if (!input.empty())
+                    page.inputs.push_back(input.data());
+            }
+            all.push_back(std::move(page));
+        }
+        return all;
+    }();
     return table;
 }
 
@@ -133,9 +124,8 @@ const std::array<std::pair<const char *, Formula>, 3> &cylinderOptions() {
     return options;
 }
 
-QString windowName(WindowId id) {
-    return QString::fromUtf8(forms::layoutOf(id).name.data(),
-                             static_cast<qsizetype>(forms::layoutOf(id).name.size()));
+QString windowName(Window id) {
+    return QString::fromUtf8(id->name.data(), static_cast<qsizetype>(id->name.size()));
 }
 
 // Returns whether `text` is what the output box may show: the shortest text of a finite double.
@@ -316,10 +306,10 @@ public:
         return shown.size() == 1 ? shown.front() : QString();
     }
 
-    runtime::Form &form(WindowId id) { return m_windows.slot(id); }
+    runtime::Form &form(Window id) { return m_windows.slot(*id); }
 
 private:
-    template <class Widget> Widget *widget(WindowId id, const char *name) {
+    template <class Widget> Widget *widget(Window id, const char *name) {
         return testing::control<Widget>(form(id), name);
     }
 
@@ -333,7 +323,7 @@ private:
 
     QString actOnMain() {
         const char *name = m_texts.chance(50) ? "cboArea" : "cboVolume";
-        QComboBox *combo = widget<QComboBox>(WindowId::frmMain, name);
+        QComboBox *combo = widget<QComboBox>(&forms::frmMain, name);
         const int roll = m_texts.below(100);
         if (roll < 50)
             return choose(combo, m_texts.below(combo->count()));
@@ -418,7 +408,7 @@ private:
         if (roll < 45)
             return typeIntoBox(
                 widget<QLineEdit>(page.id, page.inputs[m_texts.below(int(page.inputs.size()))]));
-        if (roll < 55 && page.id == WindowId::frmCylinderArea) {
+        if (roll < 55 && page.id == &forms::frmCylinderArea) {
             auto *option = widget<QRadioButton>(page.id, cylinderOptions()[m_texts.below(3)].first);
             QTest::mouseClick(option, Qt::LeftButton);
             return option->isChecked() ? QString() : QStringLiteral("a clicked option is off");
@@ -599,7 +589,7 @@ private:
             return QStringLiteral("%1 program windows").arg(names.size());
 
         for (const Page &page : pages()) {
-            if (!m_windows.exists(page.id) || !form(page.id).window())
+            if (!form(page.id).window())
                 continue;
             const QString line = output(page)->shownLine();
             if (!line.isEmpty() && !isNumberText(line))
@@ -670,7 +660,7 @@ private Q_SLOTS:
               static_cast<unsigned long long>(seed), steps, static_cast<unsigned long long>(seed));
         app::WindowSet windows;
         windows.start();
-        QVERIFY(QTest::qWaitForWindowExposed(windows.slot(WindowId::frmMain).window()));
+        QVERIFY(QTest::qWaitForWindowExposed(windows.slot(forms::frmMain).window()));
         Walk walk(windows, seed);
         QElapsedTimer timer;
         timer.start();
@@ -725,8 +715,8 @@ int runChild(const QString &ending, std::uint64_t seed) {
     QTimer::singleShot(0, [&] {
         const QString shown = walk.visible();
         const bool onMain = shown == QLatin1String("frmMain");
-        WindowId current = WindowId::frmMain;
-        for (const WindowId id : forms::windowOrder()) {
+        Window current = &forms::frmMain;
+        for (const Window id : forms::windows) {
             if (windowName(id) == shown)
                 current = id;
         }
@@ -734,13 +724,13 @@ int runChild(const QString &ending, std::uint64_t seed) {
             if (!onMain)
                 QTest::mouseClick(testing::control<QPushButton>(walk.form(current), "cmdBack"),
                                   Qt::LeftButton);
-            QWidget *main = walk.form(WindowId::frmMain).window();
+            QWidget *main = walk.form(&forms::frmMain).window();
             main->activateWindow();
             if (QTest::qWaitForWindowActive(main))
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
         } else if (ending == QLatin1String("close")) {
             if (onMain)
-                windows.switchTo(current = WindowId::frmTorusVol);
+                windows.switchTo(*(current = &forms::frmTorusVol));
             runtime::Form &form = walk.form(current);
             QPushButton *close = testing::control<QPushButton>(form, "cmdExit");
             if (!close)
