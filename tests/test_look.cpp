@@ -573,8 +573,9 @@ private Q_SLOTS:
         QTest::addColumn<Window>("id");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
-        QTest::newRow("frmEllipseArea Enter R|adius II") << Window(&forms::frmEllipseArea) << "Label11"
-                                                         << "Label1";
+        QTest::newRow("frmEllipseArea Enter R|adius II")
+            << Window(&forms::frmEllipseArea) << "Label11"
+            << "Label1";
         QTest::newRow("frmTorusArea Enter R|adius II") << Window(&forms::frmTorusArea) << "Label16"
                                                        << "Label1";
         QTest::newRow("frmTorusVol Enter Radius |II") << Window(&forms::frmTorusVol) << "Label28"
