@@ -56,7 +56,7 @@ struct FuzzedBox {
 
     std::string Text() const { return std::string(text); }
     [[noreturn]] void RaiseOverflow(double number) const {
-        throw RuntimeError(ErrorKind::Overflow, "input", caption,
+        throw RuntimeError(ErrorKind::InputOverflow, "input",
                            runtime::inputOverflowReport(caption, number));
     }
     void SetReadingNote(std::string_view) const {}
@@ -257,18 +257,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         try {
             result = formula.evaluate(pi, values);
         } catch (const RuntimeError &error) {
-            if (error.kind() != ErrorKind::Overflow)
+            if (error.kind() != ErrorKind::StepOverflow)
                 fail(formula, texts, std::string("unexpected error: ") + error.what());
             if (!reference.overflows)
                 fail(formula, texts, std::string("overflow reported falsely: ") + error.what());
-            if (!error.inputCaption().empty() || error.operation().empty())
+            if (error.operation().empty())
                 fail(formula, texts, "a step's overflow must name the step");
             return 0;
         }
         checkResult(formula, texts, result, reference);
     } catch (const RuntimeError &error) {
         // Only reading an input can fail here; its report names the box.
-        if (error.kind() != ErrorKind::Overflow || error.inputCaption().empty())
+        if (error.kind() != ErrorKind::InputOverflow)
             fail(formula, texts, std::string("unexpected error: ") + error.what());
         if (std::string_view(error.what()).empty())
             fail(formula, texts, "empty report");

@@ -150,7 +150,7 @@ private Q_SLOTS:
     void aHandlerThatRaisesIsReportedAndTheProgramGoesOn() {
         QString report;
         testing::answerNextMessageBox(&report);
-        runtime::runHandler([] { runtime::raiseOverflow("pyramid product B x H"); });
+        runtime::runHandler([] { runtime::raiseOverflow(runtime::Step{"pyramid product B x H"}); });
         QCOMPARE(report, QStringLiteral("Overflow in pyramid product B x H."));
         QCOMPARE(testing::visibleWindows(), QStringList{QStringLiteral("frmMain")});
     }

@@ -504,20 +504,22 @@ private:
             try {
                 line =
                     QString::fromStdString(runtime::numberText(formula(calc::piValue(), values)));
-            } catch (const runtime::StepOverflow &error) {
-                // Reported with the captions of the two boxes; the focus goes to the first.
-                const auto caption = [&](int position) {
-                    return widget<QLineEdit>(page.id, page.inputs[std::size_t(position)])
-                        ->accessibleName()
-                        .toStdString();
-                };
-                m_expectedBoxes.push_back(
-                    {QStringLiteral("errorReport"),
-                     QString::fromStdString(runtime::stepOverflowReport(
-                         error.step(), caption(error.first()), caption(error.second())))});
-                focus = widget<QLineEdit>(page.id, page.inputs[std::size_t(error.first())]);
             } catch (const RuntimeError &error) {
-                m_expectedBoxes.push_back({QStringLiteral("errorReport"), error.what()});
+                if (error.kind() != runtime::ErrorKind::StepOverflow) {
+                    m_expectedBoxes.push_back({QStringLiteral("errorReport"), error.what()});
+                } else {
+                    // Reported with the captions of the first two boxes; the focus goes to the
+                    // first.
+                    const auto caption = [&](std::size_t position) {
+                        return widget<QLineEdit>(page.id, page.inputs[position])
+                            ->accessibleName()
+                            .toStdString();
+                    };
+                    m_expectedBoxes.push_back({QStringLiteral("errorReport"),
+                                               QString::fromStdString(runtime::stepOverflowReport(
+                                                   error.operation(), caption(0), caption(1)))});
+                    focus = widget<QLineEdit>(page.id, page.inputs[0]);
+                }
             }
         }
 
