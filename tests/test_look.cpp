@@ -62,6 +62,145 @@ template <class Predicate> void addControlRows(Predicate wanted) {
     }
 }
 
+// Every control's place in pixels: the twips of its window's table divided by 15, as they are
+// at 96 dots per inch.
+struct Place {
+    const char *window;
+    const char *control;
+    QRect rect;
+};
+
+const Place places[] = {
+    {"frmMain", "Label1", {16, 16, 73, 41}},
+    {"frmMain", "Label2", {120, 16, 89, 41}},
+    {"frmMain", "cboArea", {16, 56, 97, 21}},
+    {"frmMain", "cboVolume", {120, 56, 97, 21}},
+    {"frmMain", "Label3", {48, 88, 153, 17}},
+    {"frmMain", "cmdExit", {184, 88, 33, 17}},
+    {"frmTriangleArea", "txtbAreaTri", {88, 8, 121, 19}},
+    {"frmTriangleArea", "txthAreaTri", {88, 32, 121, 19}},
+    {"frmTriangleArea", "cmdTriArea", {8, 56, 65, 17}},
+    {"frmTriangleArea", "cmdClear", {168, 88, 41, 17}},
+    {"frmTriangleArea", "cmdBack", {8, 128, 41, 17}},
+    {"frmTriangleArea", "cmdClose", {168, 128, 41, 17}},
+    {"frmTriangleArea", "Label1", {8, 8, 81, 17}},
+    {"frmTriangleArea", "picArea", {8, 88, 145, 17}},
+    {"frmTriangleArea", "Label2", {8, 32, 73, 17}},
+    {"frmTriangleArea", "Label3", {56, 136, 145, 17}},
+    {"frmCircleArea", "txtCircleAreaRadius", {80, 16, 129, 19}},
+    {"frmCircleArea", "cmdCircleArea", {8, 48, 73, 17}},
+    {"frmCircleArea", "cmdClear", {168, 80, 41, 17}},
+    {"frmCircleArea", "cmdBack", {8, 128, 41, 17}},
+    {"frmCircleArea", "cmdExit", {168, 128, 41, 17}},
+    {"frmCircleArea", "Label3", {64, 136, 145, 17}},
+    {"frmCircleArea", "Label1", {8, 16, 81, 17}},
+    {"frmCircleArea", "picArea", {8, 80, 145, 17}},
+    {"frmEllipseArea", "txtEllipseAreaROne", {104, 16, 105, 19}},
+    {"frmEllipseArea", "txtEllipseAreaRTwo", {104, 40, 105, 19}},
+    {"frmEllipseArea", "cmdEllipseArea", {8, 64, 81, 17}},
+    {"frmEllipseArea", "cmdClear", {168, 96, 41, 17}},
+    {"frmEllipseArea", "cmdBack", {8, 128, 41, 17}},
+    {"frmEllipseArea", "cmdExit", {168, 128, 41, 17}},
+    {"frmEllipseArea", "Label3", {56, 136, 145, 17}},
+    {"frmEllipseArea", "Label10", {8, 16, 89, 17}},
+    {"frmEllipseArea", "Label11", {8, 40, 89, 17}},
+    {"frmEllipseArea", "picArea", {8, 96, 137, 17}},
+    {"frmEllipseArea", "Label1", {48, 40, 49, 17}},
+    {"frmSphereArea", "txtAreaSphereRadius", {88, 16, 121, 19}},
+    {"frmSphereArea", "cmdAreaSphere", {8, 48, 65, 17}},
+    {"frmSphereArea", "cmdClear", {168, 80, 41, 17}},
+    {"frmSphereArea", "cmdBack", {8, 128, 41, 17}},
+    {"frmSphereArea", "cmdExit", {168, 128, 41, 17}},
+    {"frmSphereArea", "Label3", {64, 128, 145, 17}},
+    {"frmSphereArea", "Label12", {8, 16, 73, 17}},
+    {"frmSphereArea", "picArea", {8, 80, 137, 17}},
+    {"frmCylinderArea", "txtCylAreaRadius", {104, 0, 105, 19}},
+    {"frmCylinderArea", "txtCylAreaHeight", {104, 24, 105, 19}},
+    {"frmCylinderArea", "optOpen", {8, 48, 89, 13}},
+    {"frmCylinderArea", "optOne", {104, 48, 105, 17}},
+    {"frmCylinderArea", "optClosed", {8, 64, 89, 17}},
+    {"frmCylinderArea", "cmdCylinderArea", {120, 72, 81, 17}},
+    {"frmCylinderArea", "cmdClear", {168, 104, 41, 17}},
+    {"frmCylinderArea", "cmdBack", {8, 128, 41, 17}},
+    {"frmCylinderArea", "cmdExit", {168, 128, 41, 17}},
+    {"frmCylinderArea", "Label3", {64, 136, 145, 17}},
+    {"frmCylinderArea", "Label1", {8, 0, 89, 17}},
+    {"frmCylinderArea", "Label2", {8, 24, 89, 17}},
+    {"frmCylinderArea", "picArea", {8, 104, 105, 17}},
+    {"frmTorusArea", "txtAreaTorusRadius1", {104, 16, 97, 19}},
+    {"frmTorusArea", "txtAreaTorusRadius2", {104, 40, 97, 19}},
+    {"frmTorusArea", "cmdAreaTorus", {8, 64, 65, 17}},
+    {"frmTorusArea", "cmdClear", {168, 88, 41, 17}},
+    {"frmTorusArea", "cmdBack", {8, 128, 41, 17}},
+    {"frmTorusArea", "cmdExit", {168, 128, 41, 17}},
+    {"frmTorusArea", "Label3", {64, 128, 145, 17}},
+    {"frmTorusArea", "Label15", {8, 16, 89, 17}},
+    {"frmTorusArea", "Label16", {8, 40, 89, 17}},
+    {"frmTorusArea", "picArea", {8, 88, 137, 17}},
+    {"frmTorusArea", "Label1", {48, 40, 41, 17}},
+    {"frmSphereVol", "txtVolSphereRadius", {88, 8, 129, 19}},
+    {"frmSphereVol", "cmdVolSphere", {8, 40, 65, 17}},
+    {"frmSphereVol", "cmdClear", {168, 72, 41, 17}},
+    {"frmSphereVol", "cmdBack", {8, 128, 41, 17}},
+    {"frmSphereVol", "cmdExit", {168, 128, 41, 17}},
+    {"frmSphereVol", "Label3", {72, 128, 145, 17}},
+    {"frmSphereVol", "Label19", {8, 8, 89, 17}},
+    {"frmSphereVol", "picVol", {8, 72, 137, 17}},
+    {"frmPyramidVol", "txtVolumePyramidB", {88, 8, 113, 19}},
+    {"frmPyramidVol", "txtVolumePyramidH", {88, 32, 113, 19}},
+    {"frmPyramidVol", "cmdVolPyramid", {8, 56, 65, 17}},
+    {"frmPyramidVol", "cmdClear", {168, 80, 41, 17}},
+    {"frmPyramidVol", "cmdBack", {8, 128, 41, 17}},
+    {"frmPyramidVol", "cmdExit", {168, 128, 41, 17}},
+    {"frmPyramidVol", "Label3", {64, 128, 145, 17}},
+    {"frmPyramidVol", "Label17", {8, 8, 81, 17}},
+    {"frmPyramidVol", "Label18", {8, 32, 81, 17}},
+    {"frmPyramidVol", "picVol", {8, 80, 137, 17}},
+    {"frmEllipsoidVol", "txtVolEllipsoidR1", {96, 8, 113, 19}},
+    {"frmEllipsoidVol", "txtVolEllipsoidR2", {96, 32, 113, 19}},
+    {"frmEllipsoidVol", "txtVolEllipsoidR3", {96, 56, 113, 19}},
+    {"frmEllipsoidVol", "cmdVolEllipsoid", {8, 80, 73, 17}},
+    {"frmEllipsoidVol", "cmdClear", {168, 104, 41, 17}},
+    {"frmEllipsoidVol", "cmdBack", {8, 136, 41, 17}},
+    {"frmEllipsoidVol", "cmdExit", {168, 136, 41, 17}},
+    {"frmEllipsoidVol", "Label3", {64, 136, 145, 17}},
+    {"frmEllipsoidVol", "Label20", {8, 8, 89, 17}},
+    {"frmEllipsoidVol", "Label21", {8, 32, 89, 17}},
+    {"frmEllipsoidVol", "Label22", {8, 56, 89, 17}},
+    {"frmEllipsoidVol", "picVol", {8, 104, 145, 17}},
+    {"frmCylinderVol", "txtVolCylinderR", {88, 8, 113, 19}},
+    {"frmCylinderVol", "txtVolCylinderH", {88, 32, 113, 19}},
+    {"frmCylinderVol", "cmdVolCylinder", {8, 56, 65, 17}},
+    {"frmCylinderVol", "cmdClear", {168, 88, 41, 17}},
+    {"frmCylinderVol", "cmdBack", {8, 128, 41, 17}},
+    {"frmCylinderVol", "cmdExit", {168, 128, 41, 17}},
+    {"frmCylinderVol", "Label3", {56, 136, 145, 17}},
+    {"frmCylinderVol", "Label1", {8, 8, 73, 17}},
+    {"frmCylinderVol", "Label2", {8, 32, 73, 17}},
+    {"frmCylinderVol", "picVol", {8, 88, 129, 17}},
+    {"frmConeVol", "txtVolConeR", {80, 8, 113, 19}},
+    {"frmConeVol", "txtVolConeH", {80, 32, 113, 19}},
+    {"frmConeVol", "cmdVolCone", {8, 56, 65, 17}},
+    {"frmConeVol", "cmdClear", {168, 88, 41, 17}},
+    {"frmConeVol", "cmdBack", {8, 128, 41, 17}},
+    {"frmConeVol", "cmdExit", {168, 128, 41, 17}},
+    {"frmConeVol", "Label3", {72, 136, 145, 17}},
+    {"frmConeVol", "Label1", {8, 8, 89, 17}},
+    {"frmConeVol", "Label2", {8, 32, 89, 17}},
+    {"frmConeVol", "picVol", {8, 88, 129, 17}},
+    {"frmTorusVol", "txtVolTorusR1", {96, 8, 121, 19}},
+    {"frmTorusVol", "txtVolTorusR2", {96, 32, 121, 19}},
+    {"frmTorusVol", "cmdVolTorus", {8, 56, 73, 17}},
+    {"frmTorusVol", "cmdClear", {168, 88, 41, 17}},
+    {"frmTorusVol", "cmdBack", {8, 128, 41, 17}},
+    {"frmTorusVol", "cmdExit", {168, 128, 41, 17}},
+    {"frmTorusVol", "Label3", {72, 136, 145, 17}},
+    {"frmTorusVol", "Label27", {8, 8, 81, 17}},
+    {"frmTorusVol", "Label28", {8, 32, 81, 17}},
+    {"frmTorusVol", "picVol", {8, 88, 153, 17}},
+    {"frmTorusVol", "Label1", {80, 32, 25, 17}},
+};
+
 QRect pixelRect(const ControlDesc &c) {
     return {runtime::pixels(c.left), runtime::pixels(c.top), runtime::pixels(c.width),
             runtime::pixels(c.height)};
@@ -351,16 +490,28 @@ private Q_SLOTS:
                                              "\"helmira-geometric-calculator\"")}));
     }
 
-    // Every control of every table is a direct child at its twip rectangle in pixels, shows the
-    // table's caption and uses the table's font.
+    // Every control of every table is a direct child at its place, shows the table's caption and
+    // uses the table's font.
     void controlPlaces_data() {
-        addControlRows([](const ControlDesc &) { return true; });
+        QTest::addColumn<Window>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        for (const Place &place : places) {
+            const auto window =
+                std::find_if(forms::windows.begin(), forms::windows.end(), [&](Window w) {
+                    return fromUtf8(w->name) == QLatin1String(place.window);
+                });
+            QVERIFY(window != forms::windows.end());
+            QTest::addRow("%s/%s", place.window, place.control)
+                << *window << QString::fromLatin1(place.control) << place.rect;
+        }
     }
 
     void controlPlaces() {
         QFETCH(Window, id);
         QFETCH(QString, name);
-        const runtime::FormDesc &form = (*id);
+        QFETCH(QRect, place);
+        const runtime::FormDesc &form = *id;
         const auto it =
             std::find_if(form.controls.begin(), form.controls.end(),
                          [&](const ControlDesc &c) { return fromUtf8(c.name) == name; });
@@ -370,7 +521,7 @@ private Q_SLOTS:
         QVERIFY(window);
         QWidget *widget = controlOf(window, desc.name);
         QVERIFY(widget);
-        QCOMPARE(widget->geometry(), pixelRect(desc));
+        QCOMPARE(widget->geometry(), place);
         QVERIFY(widget->isVisibleTo(window));
 
         QString caption;
@@ -389,23 +540,95 @@ private Q_SLOTS:
         QCOMPARE(font.pixelSize(), 11);
     }
 
+    // The places above are every window's every control: no window has a control more.
+    void everyControlHasAPlace() {
+        for (const Window window : forms::windows) {
+            const auto placed =
+                std::count_if(std::begin(places), std::end(places), [&](const Place &p) {
+                    return fromUtf8(window->name) == QLatin1String(p.window);
+                });
+            QCOMPARE(std::size_t(placed), window->controls.size());
+            QCOMPARE(std::size_t(m_windows->slot(*window)
+                                     .window()
+                                     ->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)
+                                     .size()),
+                     window->controls.size());
+        }
+    }
+
     // Tab visits the controls in TabIndex order, labels never, and comes back round.
     void tabOrder_data() {
         QTest::addColumn<Window>("id");
         QTest::addColumn<QStringList>("order");
-        for (const Window id : forms::windows) {
-            const runtime::FormDesc &form = (*id);
-            std::vector<const ControlDesc *> stops;
-            for (const ControlDesc &c : form.controls)
-                if (c.kind != ControlKind::Label)
-                    stops.push_back(&c);
-            std::stable_sort(stops.begin(), stops.end(),
-                             [](auto *a, auto *b) { return a->tabIndex < b->tabIndex; });
-            QStringList order;
-            for (const ControlDesc *c : stops)
-                order.append(fromUtf8(c->name));
-            QTest::newRow(qPrintable(fromUtf8(form.name))) << id << order;
-        }
+        QTest::newRow("frmMain") << Window(&forms::frmMain)
+                                 << QStringList{"cboArea", "cboVolume", "cmdExit"};
+        QTest::newRow("frmTriangleArea")
+            << Window(&forms::frmTriangleArea)
+            << QStringList{"txtbAreaTri", "txthAreaTri", "cmdTriArea", "cmdClear",
+                           "cmdBack",     "cmdClose",    "picArea"};
+        QTest::newRow("frmCircleArea")
+            << Window(&forms::frmCircleArea) << QStringList{"txtCircleAreaRadius",
+                                                            "cmdCircleArea",
+                                                            "cmdClear",
+                                                            "cmdBack",
+                                                            "cmdExit",
+                                                            "picArea"};
+        QTest::newRow("frmEllipseArea") << Window(&forms::frmEllipseArea)
+                                        << QStringList{"txtEllipseAreaROne",
+                                                       "txtEllipseAreaRTwo",
+                                                       "cmdEllipseArea",
+                                                       "cmdClear",
+                                                       "cmdBack",
+                                                       "cmdExit",
+                                                       "picArea"};
+        QTest::newRow("frmSphereArea")
+            << Window(&forms::frmSphereArea) << QStringList{"txtAreaSphereRadius",
+                                                            "cmdAreaSphere",
+                                                            "cmdClear",
+                                                            "cmdBack",
+                                                            "cmdExit",
+                                                            "picArea"};
+        QTest::newRow("frmCylinderArea")
+            << Window(&forms::frmCylinderArea)
+            << QStringList{"txtCylAreaRadius", "txtCylAreaHeight", "optOpen",  "optOne",
+                           "optClosed",        "cmdCylinderArea",  "cmdClear", "cmdBack",
+                           "cmdExit",          "picArea"};
+        QTest::newRow("frmTorusArea") << Window(&forms::frmTorusArea)
+                                      << QStringList{"txtAreaTorusRadius1",
+                                                     "txtAreaTorusRadius2",
+                                                     "cmdAreaTorus",
+                                                     "cmdClear",
+                                                     "cmdBack",
+                                                     "cmdExit",
+                                                     "picArea"};
+        QTest::newRow("frmSphereVol")
+            << Window(&forms::frmSphereVol) << QStringList{"txtVolSphereRadius",
+                                                           "cmdVolSphere",
+                                                           "cmdClear",
+                                                           "cmdBack",
+                                                           "cmdExit",
+                                                           "picVol"};
+        QTest::newRow("frmPyramidVol")
+            << Window(&forms::frmPyramidVol)
+            << QStringList{"txtVolumePyramidB", "txtVolumePyramidH", "cmdVolPyramid", "cmdClear",
+                           "cmdBack",           "cmdExit",           "picVol"};
+        QTest::newRow("frmEllipsoidVol") << Window(&forms::frmEllipsoidVol)
+                                         << QStringList{"txtVolEllipsoidR1", "txtVolEllipsoidR2",
+                                                        "txtVolEllipsoidR3", "cmdVolEllipsoid",
+                                                        "cmdClear",          "cmdBack",
+                                                        "cmdExit",           "picVol"};
+        QTest::newRow("frmCylinderVol")
+            << Window(&forms::frmCylinderVol)
+            << QStringList{"txtVolCylinderR", "txtVolCylinderH", "cmdVolCylinder", "cmdClear",
+                           "cmdBack",         "cmdExit",         "picVol"};
+        QTest::newRow("frmConeVol")
+            << Window(&forms::frmConeVol)
+            << QStringList{"txtVolConeR", "txtVolConeH", "cmdVolCone", "cmdClear",
+                           "cmdBack",     "cmdExit",     "picVol"};
+        QTest::newRow("frmTorusVol")
+            << Window(&forms::frmTorusVol)
+            << QStringList{"txtVolTorusR1", "txtVolTorusR2", "cmdVolTorus", "cmdClear",
+                           "cmdBack",       "cmdExit",       "picVol"};
     }
 
     void tabOrder() {
