@@ -148,10 +148,11 @@ private Q_SLOTS:
     }
 
     void aHandlerThatRaisesIsReportedAndTheProgramGoesOn() {
-        QString report;
-        testing::answerNextMessageBox(&report);
+        testing::MessageBoxAnswerer answerer;
         runtime::runHandler([] { runtime::raiseOverflow(runtime::Step{"pyramid product B x H"}); });
-        QCOMPARE(report, QStringLiteral("Overflow in pyramid product B x H."));
+        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(answerer.seen().first().text,
+                 QStringLiteral("Overflow in pyramid product B x H."));
         QCOMPARE(testing::visibleWindows(), QStringList{QStringLiteral("frmMain")});
     }
 

@@ -153,44 +153,6 @@ void type(QWidget *widget, const QString &text) {
     }
 }
 
-// Answers every message box the moment it is shown, and keeps what it said.
-class InstantBoxAnswerer : public QObject {
-public:
-    struct Box {
-        QString objectName;
-        QString text;
-    };
-
-    InstantBoxAnswerer() { qApp->installEventFilter(this); }
-    ~InstantBoxAnswerer() override { qApp->removeEventFilter(this); }
-
-    std::vector<Box> take() { return std::exchange(m_seen, {}); }
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override {
-        if (event->type() != QEvent::Show)
-            return false;
-        auto *box = qobject_cast<QMessageBox *>(object);
-        if (!box)
-            return false;
-        m_seen.push_back({box->objectName(), box->text()});
-        // Pressed from the box's own event loop, as a person would once it is up.
-        QMetaObject::invokeMethod(
-            box,
-            [box] {
-                if (QAbstractButton *ok = box->button(QMessageBox::Ok))
-                    ok->click();
-                else
-                    box->reject();
-            },
-            Qt::QueuedConnection);
-        return false;
-    }
-
-private:
-    std::vector<Box> m_seen;
-};
-
 // Texts a person might type: numbers near every boundary, in every notation the reader
 // accepts or refuses, with blanks, junk, letters and characters from other scripts.
 class TextMaker {
@@ -554,21 +516,22 @@ private:
 
         if (QApplication::activeModalWidget())
             return QStringLiteral("a modal window is still open");
-        const std::vector<InstantBoxAnswerer::Box> seen = m_answerer.take();
+        const QList<testing::SeenMessageBox> seen = m_answerer.take();
         m_boxes += int(seen.size());
         for (const auto &box : seen) {
             if (box.text.isEmpty())
                 return QStringLiteral("a message box %1 said nothing").arg(box.objectName);
         }
-        if (seen.size() != m_expectedBoxes.size())
+        if (std::size_t(seen.size()) != m_expectedBoxes.size())
             return QStringLiteral("%1 message boxes where %2 were due")
                 .arg(seen.size())
                 .arg(m_expectedBoxes.size());
-        for (std::size_t i = 0; i < seen.size(); ++i) {
-            if (seen[i].objectName != m_expectedBoxes[i].objectName ||
-                seen[i].text != m_expectedBoxes[i].text)
+        for (std::size_t i = 0; i < m_expectedBoxes.size(); ++i) {
+            const testing::SeenMessageBox &box = seen[qsizetype(i)];
+            if (box.objectName != m_expectedBoxes[i].objectName ||
+                box.text != m_expectedBoxes[i].text)
                 return QStringLiteral("message box %1 \"%2\" where %3 \"%4\" was due")
-                    .arg(seen[i].objectName, seen[i].text, m_expectedBoxes[i].objectName,
+                    .arg(box.objectName, box.text, m_expectedBoxes[i].objectName,
                          m_expectedBoxes[i].text);
         }
 
@@ -609,7 +572,7 @@ private:
     app::WindowSet &m_windows;
     std::mt19937_64 m_random;
     TextMaker m_texts;
-    InstantBoxAnswerer m_answerer;
+    testing::MessageBoxAnswerer m_answerer;
     QString m_expectedWindow = QStringLiteral("frmMain");
     std::vector<ExpectedBox> m_expectedBoxes;
     int m_boxes = 0;
