@@ -1,4 +1,5 @@
-// Every text the windows show reads at 4.5:1 or more against what lies behind it, and the
+// Every text the windows show reads at 4.5:1 or more against what lies behind it, captions in the
+// fixed colours of the tables (white, dark grey) in exactly those colours, and the
 // keyboard-focus frame of every control at 3:1 or more, in every colour scheme of the matrix
 // below, measured on the rendered pixels.
 //
@@ -348,15 +349,18 @@ private Q_SLOTS:
                     if (other.kind != ControlKind::Label ||
                         (other.top == c.top && other.left > c.left))
                         area -= controlOf(window, other)->geometry();
+                // A fixed colour is the table's, whatever the scheme.
+                const QColor ink = widget->palette().color(QPalette::WindowText);
+                const QColor fixed = testing::fixedColour(c.foreground);
+                if (fixed.isValid() && ink != fixed)
+                    failures.append(QStringLiteral("caption %1 in %2, not %3")
+                                        .arg(name, ink.name(), fixed.name()));
                 const QString kind = c.foreground == runtime::ColorRole::TitleBar
                                          ? QStringLiteral("caption in the title-bar colour")
                                      : c.foreground == runtime::ColorRole::Default
                                          ? QStringLiteral("caption in the label colour")
                                          : QStringLiteral("caption white or grey");
-                check(kind, name,
-                      textContrast(shot, &ground, area,
-                                   widget->palette().color(QPalette::WindowText)),
-                      4.5);
+                check(kind, name, textContrast(shot, &ground, area, ink), 4.5);
                 break;
             }
             case ControlKind::TextBox: {
