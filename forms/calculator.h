@@ -54,33 +54,16 @@ struct Calculator : runtime::FormDesc {
 
     static constexpr std::size_t maxInputs = 3;
 
-    // Returns the names of the input boxes in reading order (tab order); unused places empty.
+    // Returns the names of the input boxes in reading order, which is their order in the table
+    // (tab order); unused places empty.
     constexpr std::array<std::string_view, maxInputs> inputs() const {
         std::array<std::string_view, maxInputs> names{};
         std::size_t count = 0;
-        int after = -1;
-        // Selection by tab index: the tables are a dozen rows long.
-        while (count < maxInputs) {
-            const runtime::ControlDesc *next = nullptr;
-            for (const runtime::ControlDesc &desc : controls) {
-                if (desc.kind == runtime::ControlKind::TextBox && desc.tabIndex > after &&
-                    (!next || desc.tabIndex < next->tabIndex))
-                    next = &desc;
-            }
-            if (!next)
-                break;
-            names[count++] = next->name;
-            after = next->tabIndex;
+        for (const runtime::ControlDesc &desc : controls) {
+            if (desc.kind == runtime::ControlKind::TextBox && count < maxInputs)
+                names[count++] = desc.name;
         }
         return names;
-    }
-
-    // Returns the number of input boxes.
-    constexpr std::size_t inputCount() const {
-        std::size_t count = 0;
-        for (const runtime::ControlDesc &desc : controls)
-            count += desc.kind == runtime::ControlKind::TextBox ? 1 : 0;
-        return count;
     }
 
     // Returns the name of the output box, the window's picture box.
