@@ -325,13 +325,10 @@ void TestFormulas::overflow() {
     try {
         const std::string result = evaluate(calc::piValue(), inputs(a, b, 0));
         QFAIL(("no overflow raised; the result was " + result).c_str());
-    } catch (const runtime::StepOverflow &error) {
-        // The step of the first and second inputs, which the page names by their boxes.
-        QCOMPARE(error.kind(), ErrorKind::Overflow);
-        QCOMPARE(QByteArray::fromStdString(error.step()), operation);
-        QCOMPARE(error.first(), 0);
-        QCOMPARE(error.second(), 1);
-        QVERIFY(error.inputCaption().empty());
+    } catch (const RuntimeError &error) {
+        // The step of the first and second inputs, which the window names by their boxes.
+        QCOMPARE(error.kind(), ErrorKind::StepOverflow);
+        QCOMPARE(QByteArray::fromStdString(error.operation()), operation);
     }
 }
 

@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <memory>
 
-using forms::WindowId;
+using Window = const runtime::FormDesc *;
 using testing::control;
 
 namespace {
@@ -45,9 +45,9 @@ QPushButton *buttonReading(QWidget *window, const QString &text) {
     return nullptr;
 }
 
-WindowId windowNamed(const QString &name) {
-    for (const WindowId id : forms::windowOrder()) {
-        const std::string_view windowName = forms::layoutOf(id).name;
+Window windowNamed(const QString &name) {
+    for (const Window id : forms::windows) {
+        const std::string_view windowName = id->name;
         if (name == QLatin1String(windowName.data(), static_cast<qsizetype>(windowName.size())))
             return id;
     }
@@ -119,10 +119,10 @@ private:
 
     // Switches to the window and returns what it shows once it is active.
     Page open(const QString &name) {
-        const WindowId id = windowNamed(name);
-        m_windows->switchTo(id);
+        const Window id = windowNamed(name);
+        m_windows->switchTo(*id);
         Page page;
-        page.window = m_windows->slot(id).window();
+        page.window = m_windows->slot(*id).window();
         if (!page.window || !QTest::qWaitForWindowActive(page.window))
             return {};
         page.inputs = page.window->findChildren<QLineEdit *>();
@@ -173,7 +173,7 @@ private Q_SLOTS:
     void init() {
         m_windows = std::make_unique<app::WindowSet>();
         m_windows->start();
-        QVERIFY(QTest::qWaitForWindowExposed(m_windows->slot(WindowId::frmMain).window()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_windows->slot(forms::frmMain).window()));
     }
 
     void cleanup() { m_windows.reset(); }
@@ -330,7 +330,7 @@ private Q_SLOTS:
     }
 
     void backAndReturnKeepsThePage() {
-        runtime::Form &main = m_windows->slot(WindowId::frmMain);
+        runtime::Form &main = m_windows->slot(forms::frmMain);
         QVERIFY(testing::chooseFromList(control<QComboBox>(main, "cboVolume"), "Cone"));
         QTRY_COMPARE(testing::visibleWindows(), QStringList{QStringLiteral("frmConeVol")});
         const Page page = open(QStringLiteral("frmConeVol"));

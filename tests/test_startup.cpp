@@ -168,13 +168,11 @@ namespace {
 int runStartUp() {
     app::WindowSet windows;
     windows.start();
-    QWidget *main = windows.slot(forms::WindowId::frmMain).window();
+    QWidget *main = windows.slot(forms::frmMain).window();
     if (!QTest::qWaitForWindowExposed(main))
         return 3;
     main->grab(); // paints every control and the logo beneath them
-    int built = 0;
-    for (const forms::WindowId id : forms::windowOrder())
-        built += windows.exists(id) ? 1 : 0;
+    const int built = testing::builtWindows();
     QStringList plugins;
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly))
