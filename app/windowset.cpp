@@ -2,40 +2,40 @@
 
 #include "runtime/program.h"
 
-namespace app {
+#include <QtGlobal>
 
-using forms::WindowId;
+namespace app {
 
 void WindowSet::start() {
     // The program is known by its main window's caption.
-    runtime::nameProgram(forms::layoutOf(WindowId::frmMain).caption);
-    slot(WindowId::frmMain).Show();
+    runtime::nameProgram(forms::frmMain.caption);
+    slot(forms::frmMain).Show();
 }
 
-runtime::Form &WindowSet::slot(WindowId id) {
-    auto &instance = m_slots[static_cast<std::size_t>(id)];
-    if (!instance)
-        instance = forms::createWindow(id, *this);
-    return *instance;
+runtime::Form &WindowSet::slot(const runtime::FormDesc &window) {
+    for (std::size_t i = 0; i < forms::windows.size(); ++i) {
+        if (forms::windows[i] != &window)
+            continue;
+        if (!m_slots[i])
+            m_slots[i] = forms::createWindow(window, *this);
+        return *m_slots[i];
+    }
+    qFatal("%.*s is not one of the program's windows", int(window.name.size()), window.name.data());
 }
 
-bool WindowSet::exists(WindowId id) const {
-    return m_slots[static_cast<std::size_t>(id)] != nullptr;
-}
-
-void WindowSet::switchTo(WindowId target) {
+void WindowSet::switchTo(const runtime::FormDesc &target) {
     // Every other window is hidden, the main window first, whether or not it is visible; the
     // first switch of a run builds them all.
-    for (const WindowId id : forms::windowOrder()) {
-        if (id != target)
-            slot(id).Hide();
+    for (const runtime::FormDesc *window : forms::windows) {
+        if (window != &target)
+            slot(*window).Hide();
     }
     slot(target).Show();
 }
 
-void WindowSet::back(WindowId from) {
+void WindowSet::back(const runtime::FormDesc &from) {
     slot(from).Hide();
-    slot(WindowId::frmMain).Show();
+    slot(forms::frmMain).Show();
 }
 
 } // namespace app

@@ -15,12 +15,10 @@ public:
     void start();
 
     // Returns the window in a slot, creating its instance if the slot is empty.
-    runtime::Form &slot(forms::WindowId id);
-    // Returns whether a window's slot holds an instance.
-    bool exists(forms::WindowId id) const;
+    runtime::Form &slot(const runtime::FormDesc &window);
 
-    void switchTo(forms::WindowId target) override;
-    void back(forms::WindowId from) override;
+    void switchTo(const runtime::FormDesc &target) override;
+    void back(const runtime::FormDesc &from) override;
 
 private:
     std::array<std::unique_ptr<runtime::Form>, forms::windowCount> m_slots;

@@ -1,6 +1,7 @@
 #pragma once
 
-// The pictures the program carries as resources; assets/generate_assets.cpp draws them.
+// The pictures the program carries as resources, by the names the windows load them with;
+// assets/generate_assets.cpp draws them. They are in the program once it links helmira_assets.
 namespace assets {
 
 inline constexpr char logoPath[] = ":/assets/logo.bmp";
@@ -9,9 +10,5 @@ inline constexpr char logo15xPath[] = ":/assets/logo@1.5x.bmp";
 inline constexpr char logo2xPath[] = ":/assets/logo@2x.bmp";
 inline constexpr char mainIconPath[] = ":/assets/main.ico";
 inline constexpr char calculatorIconPath[] = ":/assets/calculator.ico";
-
-// Returns whether all the pictures are in this program's resources, which holds once the
-// program links helmira_assets.
-bool available();
 
 } // namespace assets

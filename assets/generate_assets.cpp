@@ -15,15 +15,27 @@
 //                   the same icon drawn at those sizes, the disc's edge smoothed by alpha
 //   icon.svg        the same icon as shapes, for any size
 //
-// The output is the same, byte for byte, on every run and every platform: the rasteriser works
-// on integers only (shapes are tested at 4 x 4 sample points per pixel, in whole units of an
-// eighth of a pixel at the nominal size, finer for the larger renditions),
-// and the few vertex positions that need trigonometry come from a fixed polynomial evaluated in
-// plain double arithmetic and rounded to integers before any drawing.
+// What is written by hand here, and why no library does it:
+//  - the drawing: its pixels must be the same on every run, platform and library version, which
+//    an antialiasing painter does not promise. Shapes are tested on integers only, at 4 x 4
+//    sample points per pixel, in whole units of an eighth of a pixel at the nominal size (finer
+//    for the larger renditions); the few vertices that need sine and cosine are rounded to whole
+//    units before any drawing.
+//  - the bitmap and icon files: their layout is fixed to the byte (a 32-bit BMP with a 40-byte
+//    header, icon images with their masks and palettes); the palettes' colours (median cut) and
+//    each pixel's entry are part of those bytes, which another quantiser would change.
+// The PNG files are written by Qt's PNG writer, compressed; they are the same pixel for pixel
+// everywhere, not always byte for byte. The rest is the same byte for byte.
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -297,35 +309,23 @@ constexpr Box everywhere{0, 0, 1 << 20, 1 << 20};
 
 constexpr double pi = 3.14159265358979323846;
 
-// sin on [-pi, pi] by a fixed Taylor polynomial: the same basic operations in the same order on
-// every platform, unlike a library sin.
-double fixedSin(double a) {
-    while (a > pi)
-        a -= 2 * pi;
-    while (a < -pi)
-        a += 2 * pi;
-    double term = a;
-    double sum = a;
-    for (int n = 1; n < 14; ++n) {
-        term = -term * a * a / ((2 * n) * (2 * n + 1));
-        sum += term;
-    }
-    return sum;
-}
-
-double fixedCos(double a) {
-    return fixedSin(a + pi / 2);
-}
-
+// Rounds a vertex coordinate to whole units, halves away from zero. Library sine and cosine may
+// differ between platforms in their last bits; rounded to whole units that changes nothing unless
+// a value lies within a hair of a half (the closest one lies 0.005 away), so such a value stops
+// the generator rather than give a picture another machine might not.
 int roundToInt(double v) {
-    return v < 0 ? -static_cast<int>(-v + 0.5) : static_cast<int>(v + 0.5);
+    if (std::abs(std::abs(v - std::trunc(v)) - 0.5) < 1e-6) {
+        std::cerr << "a vertex lies half-way between two units: " << v << '\n';
+        std::exit(1);
+    }
+    return static_cast<int>(std::lround(v));
 }
 
 // The point at the given distance from c in the given direction, degrees counter-clockwise
 // from the positive x axis as seen on screen (y grows downwards).
 Point polar(Point c, int radius, double degrees) {
     const double a = degrees * pi / 180;
-    return {c.x + roundToInt(radius * fixedCos(a)), c.y - roundToInt(radius * fixedSin(a))};
+    return {c.x + roundToInt(radius * std::cos(a)), c.y - roundToInt(radius * std::sin(a))};
 }
 
 Point direction(double degrees) {
@@ -870,11 +870,6 @@ void put32(Bytes &out, std::uint32_t v) {
     put16(out, v >> 16);
 }
 
-void put32be(Bytes &out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<std::uint8_t>((v >> shift) & 0xff));
-}
-
 int rowBytes(int width, int bits) {
     return (width * bits + 31) / 32 * 4;
 }
@@ -985,71 +980,23 @@ Bytes iconFile(const std::vector<IconImage> &images) {
     return out;
 }
 
-std::uint32_t crc32(const std::uint8_t *data, std::size_t n, std::uint32_t crc = 0) {
-    crc = ~crc;
-    for (std::size_t i = 0; i < n; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-std::uint32_t adler32(const Bytes &data) {
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t v : data) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    return (b << 16) | a;
-}
-
-void pngChunk(Bytes &out, const char type[4], const Bytes &data) {
-    put32be(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    put32be(out, crc32(out.data() + start, out.size() - start));
-}
-
-// RGBA, 8 bits per channel, no filtering, stored in uncompressed deflate blocks; pixels top row
-// first, alpha 0..255.
+// RGBA, 8 bits per channel, pixels top row first, alpha 0..255, compressed by Qt's PNG writer as
+// hard as it goes. Its bytes may change with the versions of Qt and zlib; the pixels do not.
 Bytes pngFile(int n, const std::vector<Rgb> &colours, const std::vector<int> &alpha) {
-    Bytes raw;
-    for (int y = 0; y < n; ++y) {
-        raw.push_back(0); // filter: none
+    QImage image(n, n, QImage::Format_ARGB32);
+    // 96 pixels per inch, as the logo says, rather than whatever Qt assumes without a screen.
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             const auto i = static_cast<std::size_t>(y * n + x);
-            raw.push_back(static_cast<std::uint8_t>(colours[i].r));
-            raw.push_back(static_cast<std::uint8_t>(colours[i].g));
-            raw.push_back(static_cast<std::uint8_t>(colours[i].b));
-            raw.push_back(static_cast<std::uint8_t>(alpha[i]));
+            image.setPixel(x, y, qRgba(colours[i].r, colours[i].g, colours[i].b, alpha[i]));
         }
-    }
-    Bytes z{0x78, 0x01};
-    for (std::size_t pos = 0; pos < raw.size() || pos == 0;) {
-        const std::size_t len = std::min<std::size_t>(65535, raw.size() - pos);
-        const bool last = pos + len == raw.size();
-        z.push_back(last ? 1 : 0);
-        put16(z, static_cast<unsigned>(len));
-        put16(z, static_cast<unsigned>(~len & 0xffff));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
-                 raw.begin() + static_cast<std::ptrdiff_t>(pos + len));
-        pos += len;
-        if (last)
-            break;
-    }
-    put32be(z, adler32(raw));
-
-    Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    Bytes header;
-    put32be(header, static_cast<std::uint32_t>(n));
-    put32be(header, static_cast<std::uint32_t>(n));
-    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, no filter, no interlace
-    pngChunk(out, "IHDR", header);
-    pngChunk(out, "IDAT", z);
-    pngChunk(out, "IEND", {});
-    return out;
+    QByteArray data;
+    QBuffer buffer(&data);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG", 0))
+        return {};
+    return Bytes(data.begin(), data.end());
 }
 
 // An icon image with its mask turned into alpha.
@@ -1142,6 +1089,10 @@ Bytes svgFile() {
 }
 
 bool writeFile(const std::filesystem::path &path, const Bytes &data) {
+    if (data.empty()) {
+        std::cerr << "nothing to write to " << path.string() << '\n';
+        return false;
+    }
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char *>(data.data()), static_cast<std::streamsize>(data.size()));
     f.close();

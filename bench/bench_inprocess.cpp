@@ -25,34 +25,14 @@
 #include <string>
 #include <vector>
 
-using forms::WindowId;
-
 namespace {
 
 constexpr double firstSwitchBudget = 25.0; // ms
 constexpr double operationBudget = 2.0;    // ms: a later switch, Back, one Calculate
 
-struct Choice {
-    const char *selector;
-    const char *item;
-    WindowId window;
-};
-
 // The twelve calculator windows as the main window's selectors offer them.
-const Choice choices[] = {
-    {"cboArea", "Triangle", WindowId::frmTriangleArea},
-    {"cboArea", "Circle", WindowId::frmCircleArea},
-    {"cboArea", "Ellipse", WindowId::frmEllipseArea},
-    {"cboArea", "Sphere", WindowId::frmSphereArea},
-    {"cboArea", "Cylinder", WindowId::frmCylinderArea},
-    {"cboArea", "Torus", WindowId::frmTorusArea},
-    {"cboVolume", "Sphere", WindowId::frmSphereVol},
-    {"cboVolume", "Pyramid", WindowId::frmPyramidVol},
-    {"cboVolume", "Ellipsoid", WindowId::frmEllipsoidVol},
-    {"cboVolume", "Cylinder", WindowId::frmCylinderVol},
-    {"cboVolume", "Cone", WindowId::frmConeVol},
-    {"cboVolume", "Torus", WindowId::frmTorusVol},
-};
+using Choice = const forms::Calculator *;
+constexpr const auto &choices = forms::calculators;
 
 // Counts the paint events the widgets receive, so that every timed operation can be checked to
 // have repainted what it changed.
@@ -100,16 +80,18 @@ template <class Widget> Widget *child(runtime::Form &form, const char *name) {
 }
 
 // Chooses an item from a selector of the main window as a click in its list does.
-void choose(app::WindowSet &windows, const Choice &choice) {
-    auto *combo = child<QComboBox>(windows.slot(WindowId::frmMain), choice.selector);
-    const int index = combo->findText(QString::fromLatin1(choice.item));
+void choose(app::WindowSet &windows, const Choice choice) {
+    auto *combo = child<QComboBox>(windows.slot(forms::frmMain), choice->entry.selector.data());
+    const int index = combo->findText(
+        QString::fromUtf8(choice->entry.text.data(), qsizetype(choice->entry.text.size())));
     combo->setCurrentIndex(index);
     Q_EMIT combo->activated(index);
 }
 
-void expectShown(app::WindowSet &windows, WindowId id) {
-    if (!windows.exists(id) || !windows.slot(id).window()->isVisible())
-        fail("the window switch did not show " + std::string(windows.slot(id).layout().name));
+void expectShown(app::WindowSet &windows, const runtime::FormDesc &window) {
+    QWidget *shown = windows.slot(window).window();
+    if (!shown || !shown->isVisible())
+        fail("the window switch did not show " + std::string(window.name));
 }
 
 QAbstractButton *calculateButton(runtime::Form &form) {
@@ -182,7 +164,7 @@ int main(int argc, char *argv[]) {
         windows->start();
         settle();
         const double elapsed = milliseconds(timer);
-        expectShown(*windows, WindowId::frmMain);
+        expectShown(*windows, forms::frmMain);
         if (i == 0)
             coldStart = elapsed;
         else
@@ -197,12 +179,12 @@ int main(int argc, char *argv[]) {
         app::WindowSet windows;
         windows.start();
         settle();
-        const Choice &choice = choices[static_cast<std::size_t>(i) % std::size(choices)];
+        const Choice choice = choices[static_cast<std::size_t>(i) % std::size(choices)];
         timer.start();
         choose(windows, choice);
         settle();
         const double elapsed = milliseconds(timer);
-        expectShown(windows, choice.window);
+        expectShown(windows, *choice);
         if (i > 0) // the first one also pays for the first calculator icon and fonts
             firstSwitches.push_back(elapsed);
     }
@@ -215,36 +197,36 @@ int main(int argc, char *argv[]) {
     settle();
     choose(windows, choices[0]);
     settle();
-    windows.back(choices[0].window);
+    windows.back(*choices[0]);
     settle();
     std::vector<double> switches;
     std::vector<double> backs;
     for (int i = 0; i < repeatedRuns; ++i) {
-        const Choice &choice = choices[static_cast<std::size_t>(i) % std::size(choices)];
+        const Choice choice = choices[static_cast<std::size_t>(i) % std::size(choices)];
         const int before = paints.count;
         timer.start();
         choose(windows, choice);
         settle();
         switches.push_back(milliseconds(timer));
-        expectShown(windows, choice.window);
+        expectShown(windows, *choice);
         if (paints.count == before)
             fail("the window switch painted nothing");
 
-        auto *back = child<QAbstractButton>(windows.slot(choice.window), "cmdBack");
+        auto *back = child<QAbstractButton>(windows.slot(*choice), "cmdBack");
         timer.start();
         back->click();
         settle();
         backs.push_back(milliseconds(timer));
-        expectShown(windows, WindowId::frmMain);
+        expectShown(windows, forms::frmMain);
     }
     rows.push_back({"later switch", bench::summarize(switches), operationBudget});
     rows.push_back({"Back", bench::summarize(backs), operationBudget});
 
     // One Calculate with its print on each calculator window.
-    for (const Choice &choice : choices) {
+    for (const Choice choice : choices) {
         choose(windows, choice);
         settle();
-        runtime::Form &form = windows.slot(choice.window);
+        runtime::Form &form = windows.slot(*choice);
         fillInputs(form);
         QAbstractButton *calculate = calculateButton(form);
         std::vector<double> times;
@@ -261,7 +243,7 @@ int main(int argc, char *argv[]) {
             fail("Calculate printed nothing on " + std::string(form.layout().name));
         rows.push_back({"Calculate + print, " + std::string(form.layout().name),
                         bench::summarize(times), operationBudget});
-        windows.back(choice.window);
+        windows.back(*choice);
         settle();
     }
 

@@ -49,12 +49,13 @@ std::optional<Integer> integerValue(std::string_view text) {
 }
 
 std::string readingNote(std::string_view text, Integer value) {
-    const double number = runtime::numberFromText(text);
-    std::string note;
-    if (number != static_cast<double>(value))
-        note = runtime::numberText(number) + " was read as " + runtime::numberText(value);
+    const std::string_view typed = runtime::trimBlanks(text);
+    const bool wholeTextIsNumber = runtime::numberAtStart(typed) == typed;
+    const bool readAsTyped = runtime::numberFromText(typed) == static_cast<double>(value);
     runtime::clearFloatStatus();
-    return note;
+    if (wholeTextIsNumber && readAsTyped)
+        return {};
+    return std::string(typed) + " was read as " + runtime::numberText(value);
 }
 
 std::string formulaSentence(std::string_view formula) {
@@ -132,7 +133,7 @@ double pyramidVolume(Integer baseArea, Integer height) {
     // One third of the product of the two inputs; the product is a 16-bit integer.
     const double third = runtime::quotient(1.0, 3.0);
     testFloatStatus("constant 1/3");
-    const Integer product = checkedMultiply(baseArea, height, runtime::Step{"product", 0, 1});
+    const Integer product = checkedMultiply(baseArea, height, runtime::Step{"product"});
     return third * static_cast<double>(product);
 }
 
@@ -166,8 +167,8 @@ double coneVolume(const Variant &pi, Integer r, Integer h) {
 double torusVolume(const Variant &pi, Integer r1, Integer r2) {
     const double quarter = runtime::quotient(1.0, 4.0);
     testFloatStatus("constant 1/4");
-    const Integer sum = checkedAdd(r1, r2, runtime::Step{"sum", 0, 1});
-    const Integer difference = checkedSubtract(r1, r2, runtime::Step{"difference", 0, 1});
+    const Integer sum = checkedAdd(r1, r2, runtime::Step{"sum"});
+    const Integer difference = checkedSubtract(r1, r2, runtime::Step{"difference"});
     const double differenceSquared = doublePower(difference, 2.0);
     const Variant piSquared = runtime::power(pi, integer(2));
     const Variant quarterPiSquared = Variant(quarter) * piSquared;

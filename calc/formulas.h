@@ -22,15 +22,17 @@ Variant piValue();
 // nothing when that lies outside -32768..32767. Leaves the floating-point status clear.
 std::optional<Integer> integerValue(std::string_view text);
 
-// Returns what a person is told about reading `text` as `value`: "2.5 was read as 2" when the
-// number at its start is not whole, else nothing (""). Leaves the floating-point status clear.
+// Returns what a person is told about reading `text` as `value`: nothing ("") when the text,
+// without its surrounding blanks, is one number whose value is `value` ("7", " 07 ", "7.0", "")
+// and otherwise "<that text> was read as <value>" ("1,000 was read as 1", "2.50 was read as 2").
+// Leaves the floating-point status clear.
 std::string readingNote(std::string_view text, Integer value);
 
 // Returns the integer input of a box: its Text() read by integerValue. When the number does not
 // fit, raises the box's own overflow error (box.RaiseOverflow(number read)), which names the box
 // and the number and lets the report put the focus back in it; otherwise gives the box its
-// readingNote (box.SetReadingNote(note), "" when the number was whole). Any type with those
-// three members is a box.
+// readingNote (box.SetReadingNote(note), "" when the text was that whole number). Any type with
+// those three members is a box.
 template <class Box> Integer integerInput(const Box &box) {
     const std::string text = box.Text();
     const std::optional<Integer> value = integerValue(text);

@@ -13,15 +13,19 @@
 namespace calc {
 
 // Returns evaluate(); the overflow of a 16-bit step in it is raised again as the error of the
-// boxes whose inputs the step combined, `boxes` being the formula's inputs in order.
+// first two boxes, whose inputs the formula's steps combine, `boxes` being its inputs in order.
 template <class Evaluate, class... Boxes>
 auto evaluateFor(Evaluate evaluate, const Boxes &...boxes) {
     try {
         return evaluate();
-    } catch (const runtime::StepOverflow &overflow) {
-        const std::array<const runtime::TextBox *, sizeof...(Boxes)> inputs{&boxes...};
-        const auto at = [&](int position) { return inputs.at(static_cast<std::size_t>(position)); };
-        at(overflow.first())->RaiseStepOverflow(overflow.step(), *at(overflow.second()));
+    } catch (const runtime::RuntimeError &error) {
+        if constexpr (sizeof...(Boxes) >= 2) {
+            if (error.kind() == runtime::ErrorKind::StepOverflow) {
+                const std::array<const runtime::TextBox *, sizeof...(Boxes)> inputs{&boxes...};
+                inputs[0]->RaiseStepOverflow(error.operation(), *inputs[1]);
+            }
+        }
+        throw;
     }
 }
 

@@ -6,23 +6,22 @@
 
 namespace forms {
 
-CalculatorForm::CalculatorForm(const PageDesc &page, Navigator &navigator, Calculate calculate)
-    : Form(layoutOf(page.window))
-    , m_page(page)
-    , m_navigator(navigator)
-    , m_calculate(calculate) {}
+CalculatorForm::CalculatorForm(const Calculator &calculator, Navigator &navigator)
+    : Form(calculator)
+    , m_calculator(calculator)
+    , m_navigator(navigator) {}
 
 runtime::PictureBox CalculatorForm::output() const {
-    return pictureBox(m_page.outputBox);
+    return pictureBox(m_calculator.outputBox());
 }
 
 runtime::TextBox CalculatorForm::input(std::size_t position) const {
-    return textBox(m_page.inputs.at(position));
+    return textBox(m_calculator.inputs().at(position));
 }
 
 std::vector<runtime::TextBox> CalculatorForm::inputs() const {
     std::vector<runtime::TextBox> boxes;
-    for (const std::string_view name : m_page.inputs) {
+    for (const std::string_view name : m_calculator.inputs()) {
         if (!name.empty())
             boxes.push_back(textBox(name));
     }
@@ -30,11 +29,11 @@ std::vector<runtime::TextBox> CalculatorForm::inputs() const {
 }
 
 void CalculatorForm::bindHandlers() {
-    onClick(m_page.calculateButton, [this] {
+    onClick(m_calculator.calculate.name, [this] {
         // A box that an error keeps this Calculate from reading has no note from an earlier one.
         for (const runtime::TextBox &box : inputs())
             box.SetReadingNote("");
-        m_calculate(*this);
+        m_calculator.calculate.click(*this);
     });
     onClick("cmdClear", [this] { cmdClear_Click(); });
     onClick("cmdBack", [this] { cmdBack_Click(); });
@@ -42,7 +41,7 @@ void CalculatorForm::bindHandlers() {
     onClick(hasControl("cmdClose") ? "cmdClose" : "cmdExit", [this] { cmdExit_Click(); });
 
     showFormula();
-    for (const OptionFormula &choice : m_page.optionFormulas) {
+    for (const OptionFormula &choice : m_calculator.optionFormulas) {
         if (!choice.option.empty())
             onOptionToggled(choice.option, [this] { showFormula(); });
     }
@@ -50,15 +49,15 @@ void CalculatorForm::bindHandlers() {
 
 void CalculatorForm::showFormula() const {
     const std::string sentence = formulaSentence();
-    setToolTip(m_page.calculateButton, sentence);
-    setToolTip(m_page.outputBox, sentence);
+    setToolTip(m_calculator.calculate.name, sentence);
+    setToolTip(m_calculator.outputBox(), sentence);
 }
 
 std::string CalculatorForm::formulaSentence() const {
-    if (!m_page.formula.empty())
-        return calc::formulaSentence(m_page.formula);
+    if (!m_calculator.formula.empty())
+        return calc::formulaSentence(m_calculator.formula);
     std::string all;
-    for (const OptionFormula &choice : m_page.optionFormulas) {
+    for (const OptionFormula &choice : m_calculator.optionFormulas) {
         if (choice.option.empty())
             continue;
         if (optionButton(choice.option).Value())
@@ -74,11 +73,11 @@ std::string CalculatorForm::formulaSentence() const {
 }
 
 void CalculatorForm::cmdClear_Click() {
-    calc::clearPage(output(), m_page.clearOrder, inputs());
+    calc::clearPage(output(), m_calculator.clearOrder, inputs());
 }
 
 void CalculatorForm::cmdBack_Click() {
-    m_navigator.back(m_page.window);
+    m_navigator.back(m_calculator);
 }
 
 void CalculatorForm::cmdExit_Click() {

@@ -2,6 +2,7 @@
 
 #include "runtime/layout.h"
 
+#include <span>
 #include <string_view>
 
 // The shared look of the window tables: a row gives TabIndex, name, kind, text and place, and
@@ -52,6 +53,24 @@ constexpr ControlDesc row(int tabIndex, std::string_view name, ControlKind kind,
 constexpr ControlDesc textIn(ControlDesc desc, ColorRole color) {
     desc.foreground = color;
     return desc;
+}
+
+// Returns whether the table has a control of that name and kind.
+constexpr bool has(std::span<const ControlDesc> controls, std::string_view name, ControlKind kind) {
+    for (const ControlDesc &desc : controls) {
+        if (desc.name == name && desc.kind == kind)
+            return true;
+    }
+    return false;
+}
+
+// Returns `name`, a control of that kind in the table, for a handler to use; a name that the
+// table does not hold does not compile.
+consteval std::string_view control(std::span<const ControlDesc> controls, std::string_view name,
+                                   ControlKind kind) {
+    if (!has(controls, name, kind))
+        throw "the window's table has no such control";
+    return name;
 }
 
 } // namespace forms::design

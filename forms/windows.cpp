@@ -1,57 +1,104 @@
-#include "forms/layouts.h"
-#include "forms/units.h"
+#include "forms/windows.h"
+
+#include <QtGlobal>
+
+#include <initializer_list>
+#include <span>
+#include <string_view>
 
 namespace forms {
 
 namespace {
 
-struct CalculatorUnit {
-    const runtime::FormDesc &layout;
-    const PageDesc &page;
-    CalculatorForm::Calculate calculate;
-};
+using design::has;
+using runtime::ControlDesc;
+using runtime::ControlKind;
 
-// The calculator windows in window order, after the main window.
-const CalculatorUnit calculators[] = {
-    {frmTriangleAreaLayout, frmTriangleAreaPage, cmdTriArea_Click},
-    {frmCircleAreaLayout, frmCircleAreaPage, cmdCircleArea_Click},
-    {frmEllipseAreaLayout, frmEllipseAreaPage, cmdEllipseArea_Click},
-    {frmSphereAreaLayout, frmSphereAreaPage, cmdAreaSphere_Click},
-    {frmCylinderAreaLayout, frmCylinderAreaPage, cmdCylinderArea_Click},
-    {frmTorusAreaLayout, frmTorusAreaPage, cmdAreaTorus_Click},
-    {frmSphereVolLayout, frmSphereVolPage, cmdVolSphere_Click},
-    {frmPyramidVolLayout, frmPyramidVolPage, cmdVolPyramid_Click},
-    {frmEllipsoidVolLayout, frmEllipsoidVolPage, cmdVolEllipsoid_Click},
-    {frmCylinderVolLayout, frmCylinderVolPage, cmdVolCylinder_Click},
-    {frmConeVolLayout, frmConeVolPage, cmdVolCone_Click},
-    {frmTorusVolLayout, frmTorusVolPage, cmdVolTorus_Click},
-};
-
-const CalculatorUnit &calculatorUnit(WindowId id) {
-    return calculators[static_cast<std::size_t>(id) - 1];
+// Returns how many controls of a kind a table has.
+constexpr std::size_t count(std::span<const ControlDesc> table, ControlKind kind) {
+    std::size_t n = 0;
+    for (const ControlDesc &desc : table)
+        n += desc.kind == kind ? 1 : 0;
+    return n;
 }
+
+// Returns whether a table lists its controls in TabIndex order under names of their own.
+constexpr bool inTabOrder(std::span<const ControlDesc> table) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (i > 0 && table[i].tabIndex <= table[i - 1].tabIndex)
+            return false;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (table[i].name == table[j].name)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Returns whether a calculator window's record fits its table and what its form reaches by
+// name: its selector, its Calculate, Clear, Back and Close buttons, one to three input boxes, one
+// output box, and a formula for the window or one for each of its option buttons.
+constexpr bool fits(const Calculator &c) {
+    const auto &t = c.controls;
+    std::size_t chosen = 0;
+    for (const OptionFormula &choice : c.optionFormulas) {
+        if (choice.option.empty())
+            continue;
+        if (!has(t, choice.option, ControlKind::OptionButton) || choice.formula.empty())
+            return false;
+        ++chosen;
+    }
+    const std::size_t options = count(t, ControlKind::OptionButton);
+    const std::size_t inputs = count(t, ControlKind::TextBox);
+    return has(frmMain.controls, c.entry.selector, ControlKind::ComboBox) &&
+           !c.entry.text.empty() && has(t, c.calculate.name, ControlKind::CommandButton) &&
+           has(t, "cmdClear", ControlKind::CommandButton) &&
+           has(t, "cmdBack", ControlKind::CommandButton) &&
+           has(t, "cmdExit", ControlKind::CommandButton) !=
+               has(t, "cmdClose", ControlKind::CommandButton) &&
+           inputs >= 1 && inputs <= Calculator::maxInputs &&
+           count(t, ControlKind::PictureBox) == 1 &&
+           (c.formula.empty() ? chosen == options && options > 0 : chosen == 0);
+}
+
+constexpr bool allFit() {
+    for (const runtime::FormDesc *window : windows) {
+        if (!inTabOrder(window->controls))
+            return false;
+    }
+    for (const Calculator *c : calculators) {
+        if (!fits(*c))
+            return false;
+    }
+    return true;
+}
+
+constexpr bool inOrder(std::initializer_list<std::string_view> names) {
+    std::size_t i = 0;
+    for (const std::string_view name : names) {
+        if (i >= windows.size() || windows[i++]->name != name)
+            return false;
+    }
+    return i == windows.size();
+}
+
+static_assert(allFit(), "a window's table or record does not fit what its form uses");
+static_assert(inOrder({"frmMain", "frmTriangleArea", "frmCircleArea", "frmEllipseArea",
+                       "frmSphereArea", "frmCylinderArea", "frmTorusArea", "frmSphereVol",
+                       "frmPyramidVol", "frmEllipsoidVol", "frmCylinderVol", "frmConeVol",
+                       "frmTorusVol"}),
+              "the windows are not in the fixed window order");
 
 } // namespace
 
-std::unique_ptr<runtime::Form> createWindow(WindowId id, Navigator &navigator) {
-    if (id == WindowId::frmMain)
+std::unique_ptr<runtime::Form> createWindow(const runtime::FormDesc &window, Navigator &navigator) {
+    if (&window == &frmMain)
         return makeMain(navigator);
-    const CalculatorUnit &unit = calculatorUnit(id);
-    return std::make_unique<CalculatorForm>(unit.page, navigator, unit.calculate);
-}
-
-const runtime::FormDesc &layoutOf(WindowId id) {
-    return id == WindowId::frmMain ? frmMainLayout : calculatorUnit(id).layout;
-}
-
-std::span<const runtime::FormDesc> allLayouts() {
-    static const std::array<runtime::FormDesc, windowCount> layouts = [] {
-        std::array<runtime::FormDesc, windowCount> all{};
-        for (const WindowId id : windowOrder())
-            all[static_cast<std::size_t>(id)] = layoutOf(id);
-        return all;
-    }();
-    return layouts;
+    for (const Calculator *calculator : calculators) {
+        if (calculator == &window)
+            return std::make_unique<CalculatorForm>(*calculator, navigator);
+    }
+    qFatal("%.*s is not one of the program's windows", int(window.name.size()), window.name.data());
 }
 
 } // namespace forms

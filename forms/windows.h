@@ -1,53 +1,47 @@
 #pragma once
 
-#include "runtime/form.h"
+// The program's windows: the main window and the calculator windows, each registered by one
+// line below. The window order, the window count and the selectors' lists follow from this list.
+
+#include "forms/frmCircleArea.h"
+#include "forms/frmConeVol.h"
+#include "forms/frmCylinderArea.h"
+#include "forms/frmCylinderVol.h"
+#include "forms/frmEllipseArea.h"
+#include "forms/frmEllipsoidVol.h"
+#include "forms/frmMain.h"
+#include "forms/frmPyramidVol.h"
+#include "forms/frmSphereArea.h"
+#include "forms/frmSphereVol.h"
+#include "forms/frmTorusArea.h"
+#include "forms/frmTorusVol.h"
+#include "forms/frmTriangleArea.h"
 
 #include <array>
+#include <cstddef>
 #include <memory>
 
 namespace forms {
 
-// The thirteen windows in the fixed window order that the window switch follows.
-enum class WindowId {
-    frmMain,
-    frmTriangleArea,
-    frmCircleArea,
-    frmEllipseArea,
-    frmSphereArea,
-    frmCylinderArea,
-    frmTorusArea,
-    frmSphereVol,
-    frmPyramidVol,
-    frmEllipsoidVol,
-    frmCylinderVol,
-    frmConeVol,
-    frmTorusVol,
+// The calculator windows in window order, after the main window; each selector lists its
+// windows in this order.
+inline constexpr std::array calculators{
+    &frmTriangleArea, &frmCircleArea,  &frmEllipseArea, &frmSphereArea,
+    &frmCylinderArea, &frmTorusArea,   &frmSphereVol,   &frmPyramidVol,
+    &frmEllipsoidVol, &frmCylinderVol, &frmConeVol,     &frmTorusVol,
 };
 
-inline constexpr std::size_t windowCount = 13;
+inline constexpr std::size_t windowCount = 1 + calculators.size();
 
-// Returns every window in the fixed window order.
-constexpr std::array<WindowId, windowCount> windowOrder() {
-    std::array<WindowId, windowCount> order{};
-    for (std::size_t i = 0; i < windowCount; ++i)
-        order[i] = static_cast<WindowId>(i);
-    return order;
-}
+// Every window in the fixed window order that the window switch follows, the main window first.
+inline constexpr std::array<const runtime::FormDesc *, windowCount> windows = [] {
+    std::array<const runtime::FormDesc *, windowCount> all{&frmMain};
+    for (std::size_t i = 0; i < calculators.size(); ++i)
+        all[i + 1] = calculators[i];
+    return all;
+}();
 
-// Moving between windows, as the handlers ask for it; the application keeps the windows.
-class Navigator {
-public:
-    virtual ~Navigator() = default;
-    // Hides every other window, in window order, and shows `target`.
-    virtual void switchTo(WindowId target) = 0;
-    // Hides calculator window `from` and shows the main window again.
-    virtual void back(WindowId from) = 0;
-};
-
-// Returns a new, not yet built instance of a window.
-std::unique_ptr<runtime::Form> createWindow(WindowId id, Navigator &navigator);
-
-// Returns a window's layout table.
-const runtime::FormDesc &layoutOf(WindowId id);
+// Returns a new, not yet built instance of a window of `windows`.
+std::unique_ptr<runtime::Form> createWindow(const runtime::FormDesc &window, Navigator &navigator);
 
 } // namespace forms

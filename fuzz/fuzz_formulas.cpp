@@ -23,6 +23,8 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -43,20 +45,49 @@ struct Reference {
 struct Formula {
     const char *name;
     int inputs;
-    std::array<const char *, 3> captions;
     Variant (*evaluate)(const Variant &pi, const std::array<Integer, 3> &in);
     Reference (*reference)(const std::array<Real, 3> &in);
 };
+
+// Returns the number of integer inputs a formula takes.
+template <class Result, class... Inputs>
+constexpr int inputCount(Result (*)(const Variant &, Inputs...)) {
+    return sizeof...(Inputs);
+}
+template <class Result, class... Inputs> constexpr int inputCount(Result (*)(Inputs...)) {
+    return sizeof...(Inputs);
+}
+
+// Returns `formula` of the first inputs, with pi where it takes pi, as a variant.
+template <auto formula, std::size_t... at>
+Variant evaluate(const Variant &pi, const std::array<Integer, 3> &in, std::index_sequence<at...>) {
+    if constexpr (std::is_invocable_v<decltype(formula), const Variant &, decltype(in[at])...>)
+        return Variant(formula(pi, in[at]...));
+    else
+        return Variant(formula(in[at]...));
+}
+
+// Returns the table row of a calc:: formula: its inputs counted from its parameters.
+template <auto formula>
+constexpr Formula calculation(const char *name,
+                              Reference (*reference)(const std::array<Real, 3> &)) {
+    constexpr int inputs = inputCount(formula);
+    return {name, inputs,
+            [](const Variant &pi, const std::array<Integer, 3> &in) {
+                return evaluate<formula>(pi, in, std::make_index_sequence<inputs>());
+            },
+            reference};
+}
 
 // An input box holding a fuzzed text, read as the windows read theirs. Its overflow error is
 // the one an input box raises: it names the box.
 struct FuzzedBox {
     std::string_view text;
-    const char *caption;
+    std::string caption;
 
     std::string Text() const { return std::string(text); }
     [[noreturn]] void RaiseOverflow(double number) const {
-        throw RuntimeError(ErrorKind::Overflow, "input", caption,
+        throw RuntimeError(ErrorKind::InputOverflow, "input",
                            runtime::inputOverflowReport(caption, number));
     }
     void SetReadingNote(std::string_view) const {}
@@ -70,127 +101,86 @@ bool outside16Bits(Real value) {
 
 // The fourteen calculations the windows offer, the cylinder area once per option.
 const Formula formulas[] = {
-    {"triangle area",
-     2,
-     {"Base", "Height"},
-     [](const Variant &, const auto &in) -> Variant { return calc::triangleArea(in[0], in[1]); },
-     [](const auto &in) {
-         return Reference{in[0] * in[1] / 2, std::fabs(in[0] * in[1])};
-     }},
-    {"circle area",
-     1,
-     {"Radius"},
-     [](const Variant &p, const auto &in) -> Variant { return calc::circleArea(p, in[0]); },
-     [](const auto &in) {
-         return Reference{pi * in[0] * in[0], pi * in[0] * in[0]};
-     }},
-    {"ellipse area",
-     2,
-     {"Radius I", "Radius II"},
-     [](const Variant &p, const auto &in) -> Variant { return calc::ellipseArea(p, in[0], in[1]); },
-     [](const auto &in) {
-         return Reference{pi * in[0] * in[1], std::fabs(pi * in[0] * in[1])};
-     }},
-    {"sphere surface",
-     1,
-     {"Radius"},
-     [](const Variant &p, const auto &in) -> Variant { return calc::sphereSurface(p, in[0]); },
-     [](const auto &in) {
-         return Reference{4 * pi * in[0] * in[0], 4 * pi * in[0] * in[0]};
-     }},
-    {"cylinder sides open",
-     2,
-     {"Radius", "Height"},
-     [](const Variant &p, const auto &in) -> Variant {
-         return calc::cylinderSidesOpenSurface(p, in[0], in[1]);
-     },
-     [](const auto &in) {
-         return Reference{2 * pi * in[0] * in[1], std::fabs(2 * pi * in[0] * in[1])};
-     }},
-    {"cylinder one side open",
-     2,
-     {"Radius", "Height"},
-     [](const Variant &p, const auto &in) -> Variant {
-         return calc::cylinderOneSideOpenSurface(p, in[0], in[1]);
-     },
-     [](const auto &in) {
-         return Reference{pi * in[0] * in[0] + 2 * pi * in[0] * in[1],
-                          pi * in[0] * in[0] + std::fabs(2 * pi * in[0] * in[1])};
-     }},
-    {"cylinder sides closed",
-     2,
-     {"Radius", "Height"},
-     [](const Variant &p, const auto &in) -> Variant {
-         return calc::cylinderSidesClosedSurface(p, in[0], in[1]);
-     },
-     [](const auto &in) {
-         return Reference{2 * pi * in[0] * in[0] + 2 * pi * in[0] * in[1],
-                          2 * pi * in[0] * in[0] + std::fabs(2 * pi * in[0] * in[1])};
-     }},
-    {"torus surface",
-     2,
-     {"Radius I", "Radius II"},
-     [](const Variant &p, const auto &in) -> Variant {
-         return calc::torusSurface(p, in[0], in[1]);
-     },
-     [](const auto &in) {
-         return Reference{pi * pi * (in[1] * in[1] - in[0] * in[0]),
-                          pi * pi * (in[1] * in[1] + in[0] * in[0])};
-     }},
-    {"sphere volume",
-     1,
-     {"Radius"},
-     [](const Variant &p, const auto &in) -> Variant { return calc::sphereVolume(p, in[0]); },
-     [](const auto &in) {
-         const Real v = 4 * pi * in[0] * in[0] * in[0] / 3;
-         return Reference{v, std::fabs(v)};
-     }},
-    {"pyramid volume",
-     2,
-     {"Base Area", "Height"},
-     [](const Variant &, const auto &in) -> Variant { return calc::pyramidVolume(in[0], in[1]); },
-     [](const auto &in) {
-         return Reference{in[0] * in[1] / 3, std::fabs(in[0] * in[1] / 3),
-                          outside16Bits(in[0] * in[1])};
-     }},
-    {"ellipsoid volume",
-     3,
-     {"Radius I", "Radius II", "Radius III"},
-     [](const Variant &p, const auto &in) -> Variant {
-         return calc::ellipsoidVolume(p, in[0], in[1], in[2]);
-     },
-     [](const auto &in) {
-         const Real v = 4 * pi * in[0] * in[1] * in[2] / 3;
-         return Reference{v, std::fabs(v)};
-     }},
-    {"cylinder volume",
-     2,
-     {"Radius", "Height"},
-     [](const Variant &p, const auto &in) -> Variant {
-         return calc::cylinderVolume(p, in[0], in[1]);
-     },
-     [](const auto &in) {
-         const Real v = pi * in[0] * in[0] * in[1];
-         return Reference{v, std::fabs(v)};
-     }},
-    {"cone volume",
-     2,
-     {"Radius", "Height"},
-     [](const Variant &p, const auto &in) -> Variant { return calc::coneVolume(p, in[0], in[1]); },
-     [](const auto &in) {
-         const Real v = pi * in[0] * in[0] * in[1] / 3;
-         return Reference{v, std::fabs(v)};
-     }},
-    {"torus volume",
-     2,
-     {"Radius I", "Radius II"},
-     [](const Variant &p, const auto &in) -> Variant { return calc::torusVolume(p, in[0], in[1]); },
-     [](const auto &in) {
-         const Real sum = in[0] + in[1];
-         const Real difference = in[0] - in[1];
-         const Real v = pi * pi * sum * difference * difference / 4;
-         return Reference{v, std::fabs(v), outside16Bits(sum) || outside16Bits(difference)};
-     }},
+    calculation<calc::triangleArea>(
+        "triangle area",
+        [](const std::array<Real, 3> &in) {
+            return Reference{in[0] * in[1] / 2, std::fabs(in[0] * in[1])};
+        }),
+    calculation<calc::circleArea>("circle area",
+                                  [](const std::array<Real, 3> &in) {
+                                      return Reference{pi * in[0] * in[0], pi * in[0] * in[0]};
+                                  }),
+    calculation<calc::ellipseArea>(
+        "ellipse area",
+        [](const std::array<Real, 3> &in) {
+            return Reference{pi * in[0] * in[1], std::fabs(pi * in[0] * in[1])};
+        }),
+    calculation<calc::sphereSurface>(
+        "sphere surface",
+        [](const std::array<Real, 3> &in) {
+            return Reference{4 * pi * in[0] * in[0], 4 * pi * in[0] * in[0]};
+        }),
+    calculation<calc::cylinderSidesOpenSurface>(
+        "cylinder sides open",
+        [](const std::array<Real, 3> &in) {
+            return Reference{2 * pi * in[0] * in[1], std::fabs(2 * pi * in[0] * in[1])};
+        }),
+    calculation<calc::cylinderOneSideOpenSurface>("cylinder one side open",
+                                                  [](const std::array<Real, 3> &in) {
+                                                      return Reference{
+                                                          pi * in[0] * in[0] +
+                                                              2 * pi * in[0] * in[1],
+                                                          pi * in[0] * in[0] +
+                                                              std::fabs(2 * pi * in[0] * in[1])};
+                                                  }),
+    calculation<calc::cylinderSidesClosedSurface>("cylinder sides closed",
+                                                  [](const std::array<Real, 3> &in) {
+                                                      return Reference{
+                                                          2 * pi * in[0] * in[0] +
+                                                              2 * pi * in[0] * in[1],
+                                                          2 * pi * in[0] * in[0] +
+                                                              std::fabs(2 * pi * in[0] * in[1])};
+                                                  }),
+    calculation<calc::torusSurface>("torus surface",
+                                    [](const std::array<Real, 3> &in) {
+                                        return Reference{pi * pi * (in[1] * in[1] - in[0] * in[0]),
+                                                         pi * pi * (in[1] * in[1] + in[0] * in[0])};
+                                    }),
+    calculation<calc::sphereVolume>("sphere volume",
+                                    [](const std::array<Real, 3> &in) {
+                                        const Real v = 4 * pi * in[0] * in[0] * in[0] / 3;
+                                        return Reference{v, std::fabs(v)};
+                                    }),
+    calculation<calc::pyramidVolume>("pyramid volume",
+                                     [](const std::array<Real, 3> &in) {
+                                         return Reference{in[0] * in[1] / 3,
+                                                          std::fabs(in[0] * in[1] / 3),
+                                                          outside16Bits(in[0] * in[1])};
+                                     }),
+    calculation<calc::ellipsoidVolume>("ellipsoid volume",
+                                       [](const std::array<Real, 3> &in) {
+                                           const Real v = 4 * pi * in[0] * in[1] * in[2] / 3;
+                                           return Reference{v, std::fabs(v)};
+                                       }),
+    calculation<calc::cylinderVolume>("cylinder volume",
+                                      [](const std::array<Real, 3> &in) {
+                                          const Real v = pi * in[0] * in[0] * in[1];
+                                          return Reference{v, std::fabs(v)};
+                                      }),
+    calculation<calc::coneVolume>("cone volume",
+                                  [](const std::array<Real, 3> &in) {
+                                      const Real v = pi * in[0] * in[0] * in[1] / 3;
+                                      return Reference{v, std::fabs(v)};
+                                  }),
+    calculation<calc::torusVolume>("torus volume",
+                                   [](const std::array<Real, 3> &in) {
+                                       const Real sum = in[0] + in[1];
+                                       const Real difference = in[0] - in[1];
+                                       const Real v = pi * pi * sum * difference * difference / 4;
+                                       return Reference{v, std::fabs(v),
+                                                        outside16Bits(sum) ||
+                                                            outside16Bits(difference)};
+                                   }),
 };
 
 constexpr std::size_t formulaCount = sizeof formulas / sizeof formulas[0];
@@ -250,25 +240,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         const Variant pi = calc::piValue();
         for (int i = 0; i < formula.inputs; ++i)
-            values[i] = calc::integerInput(FuzzedBox{texts[i], formula.captions[i]});
+            values[i] = calc::integerInput(FuzzedBox{texts[i], "input " + std::to_string(i + 1)});
         const std::array<Real, 3> exact{Real(values[0]), Real(values[1]), Real(values[2])};
         const Reference reference = formula.reference(exact);
         Variant result = 0.0;
         try {
             result = formula.evaluate(pi, values);
         } catch (const RuntimeError &error) {
-            if (error.kind() != ErrorKind::Overflow)
+            if (error.kind() != ErrorKind::StepOverflow)
                 fail(formula, texts, std::string("unexpected error: ") + error.what());
             if (!reference.overflows)
                 fail(formula, texts, std::string("overflow reported falsely: ") + error.what());
-            if (!error.inputCaption().empty() || error.operation().empty())
+            if (error.operation().empty())
                 fail(formula, texts, "a step's overflow must name the step");
             return 0;
         }
         checkResult(formula, texts, result, reference);
     } catch (const RuntimeError &error) {
         // Only reading an input can fail here; its report names the box.
-        if (error.kind() != ErrorKind::Overflow || error.inputCaption().empty())
+        if (error.kind() != ErrorKind::InputOverflow)
             fail(formula, texts, std::string("unexpected error: ") + error.what());
         if (std::string_view(error.what()).empty())
             fail(formula, texts, "empty report");

@@ -1,5 +1,4 @@
 #include "runtime/controls.h"
-#include "runtime/inputerror.h"
 
 #include "runtime/floatstatus.h"
 #include "runtime/numbers.h"
@@ -8,6 +7,7 @@
 #include "runtime/widgets.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 
 namespace runtime {
@@ -33,13 +33,23 @@ std::string TextBox::Caption() const {
 }
 
 void TextBox::RaiseOverflow(double number) const {
-    const std::string caption = Caption();
-    throw InputError("input", caption, inputOverflowReport(caption, number), m_widget);
+    throw RuntimeError(ErrorKind::InputOverflow, "input", inputOverflowReport(Caption(), number),
+                       focusHere());
 }
 
 void TextBox::RaiseStepOverflow(std::string_view step, const TextBox &other) const {
-    throw InputError(std::string(step), Caption(),
-                     stepOverflowReport(step, Caption(), other.Caption()), m_widget);
+    throw RuntimeError(ErrorKind::StepOverflow, std::string(step),
+                       stepOverflowReport(step, Caption(), other.Caption()), focusHere());
+}
+
+std::function<void()> TextBox::focusHere() const {
+    // The box may be gone by the time the report is dismissed.
+    return [box = QPointer<QLineEdit>(m_widget)] {
+        if (!box)
+            return;
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+    };
 }
 
 void TextBox::SetReadingNote(std::string_view note) const {
@@ -91,18 +101,6 @@ void PictureBox::Print(const Variant &item) const {
 void PictureBox::printText(const std::string &text) const {
     m_widget->printLine(fromUtf8(text));
     clearFloatStatus();
-}
-
-InputError::InputError(std::string operation, std::string caption, std::string report,
-                       QLineEdit *box)
-    : RuntimeError(ErrorKind::Overflow, std::move(operation), std::move(caption), std::move(report))
-    , m_box(box) {}
-
-void InputError::focusInput() const {
-    if (!m_box)
-        return;
-    m_box->setFocus(Qt::OtherFocusReason);
-    m_box->selectAll();
 }
 
 } // namespace runtime

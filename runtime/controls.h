@@ -3,6 +3,7 @@
 #include "runtime/error.h"
 #include "runtime/variant.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,9 @@ public:
     void SetReadingNote(std::string_view note) const;
 
 private:
+    // Returns what puts the focus back in this box with its text selected.
+    std::function<void()> focusHere() const;
+
     QLineEdit *m_widget;
 };
 

@@ -17,22 +17,22 @@ std::string quoted(std::string_view caption) {
 
 } // namespace
 
-RuntimeError::RuntimeError(ErrorKind kind, std::string operation, std::string inputCaption,
-                           std::string report)
+RuntimeError::RuntimeError(ErrorKind kind, std::string operation, std::string report,
+                           std::function<void()> focus)
     : m_kind(kind)
     , m_operation(std::move(operation))
-    , m_inputCaption(std::move(inputCaption))
-    , m_report(report.empty() ? errorName(m_kind) + " in " + m_operation + "."
-                              : std::move(report)) {}
+    , m_report(report.empty() ? errorName(m_kind) + " in " + m_operation + "." : std::move(report))
+    , m_focus(std::move(focus)) {}
 
-StepOverflow::StepOverflow(const Step &step)
-    : RuntimeError(ErrorKind::Overflow, std::string(step.name))
-    , m_first(step.first)
-    , m_second(step.second) {}
+void RuntimeError::moveFocus() const {
+    if (m_focus)
+        m_focus();
+}
 
 std::string errorName(ErrorKind kind) {
     switch (kind) {
-    case ErrorKind::Overflow:
+    case ErrorKind::InputOverflow:
+    case ErrorKind::StepOverflow:
         return "Overflow";
     case ErrorKind::FloatError:
         return "Floating-point error";
@@ -52,12 +52,8 @@ std::string stepOverflowReport(std::string_view step, std::string_view firstCapt
            quoted(secondCaption) + range;
 }
 
-void raiseOverflow(std::string operation) {
-    throw RuntimeError(ErrorKind::Overflow, std::move(operation));
-}
-
 void raiseOverflow(const Step &step) {
-    throw StepOverflow(step);
+    throw RuntimeError(ErrorKind::StepOverflow, std::string(step.name));
 }
 
 void raiseFloatError(std::string operation) {

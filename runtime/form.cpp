@@ -330,15 +330,26 @@ void Form::onClick(std::string_view name, std::function<void()> handler) {
     else if (auto *button = qobject_cast<QAbstractButton *>(widget))
         QObject::connect(button, &QAbstractButton::clicked, button, run);
     else
-        raiseControlFailure("Click on " + std::string(name));
+        missingControl(name, "that can be clicked");
+}
+
+void Form::missingControl(std::string_view name, const char *what) const {
+    // The windows' units name their controls in checks that run when the program compiles; a
+    // name that gets here anyway is the developer's mistake, not the person's.
+    qFatal("%.*s has no control %.*s %s", int(m_layout.name.size()), m_layout.name.data(),
+           int(name.size()), name.data(), what);
 }
 
 QWidget *Form::control(std::string_view name) const {
     for (std::size_t i = 0; i < m_layout.controls.size(); ++i) {
-        if (m_layout.controls[i].name == name && i < m_controls.size())
-            return m_controls[i];
+        if (m_layout.controls[i].name != name)
+            continue;
+        if (i >= m_controls.size())
+            raiseControlFailure(std::string(name) + " on " + std::string(m_layout.name) +
+                                " before the window is built");
+        return m_controls[i];
     }
-    raiseControlFailure(std::string(name) + " on " + std::string(m_layout.name));
+    missingControl(name, "in its table");
 }
 
 bool Form::hasControl(std::string_view name) const {
@@ -349,7 +360,7 @@ bool Form::hasControl(std::string_view name) const {
 template <class Widget> Widget *Form::controlAs(std::string_view name) const {
     auto *widget = qobject_cast<Widget *>(control(name));
     if (!widget)
-        raiseControlFailure(std::string(name) + " on " + std::string(m_layout.name));
+        missingControl(name, "of that kind");
     return widget;
 }
 

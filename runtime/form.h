@@ -53,7 +53,10 @@ protected:
 
 private:
     void build();
+    // Returns the named control of the built window. A name that the table does not hold stops
+    // the program at once: it is a mistake in the program, and no report of it helps the person.
     QWidget *control(std::string_view name) const;
+    [[noreturn]] void missingControl(std::string_view name, const char *what) const;
     template <class Widget> Widget *controlAs(std::string_view name) const;
 
     const FormDesc &m_layout;

@@ -73,7 +73,7 @@ std::int16_t narrowChecked(int value, const Step &step) {
 
 } // namespace
 
-double numberFromText(std::string_view text) {
+std::string_view numberAtStart(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size() && isBlank(text[pos]))
         ++pos;
@@ -94,7 +94,7 @@ double numberFromText(std::string_view text) {
         }
     }
     if (!haveDigits)
-        return 0.0;
+        return {};
 
     // The exponent counts only when at least one digit follows the letter and its sign.
     if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
@@ -106,9 +106,26 @@ double numberFromText(std::string_view text) {
             pos = exponentEnd;
     }
 
+    return text.substr(start, pos - start);
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+double numberFromText(std::string_view text) {
+    const std::string_view found = numberAtStart(text);
+    if (found.empty())
+        return 0.0;
     // The matched text is a complete number in C syntax, so the conversion reads all of it and
     // rounds correctly; out-of-range values come back as infinity or as zero or a denormal.
-    return decimalToDouble(text.substr(start, pos - start));
+    return decimalToDouble(found);
 }
 
 std::optional<std::int16_t> roundToInteger(double value) {

@@ -17,6 +17,13 @@ inline constexpr int integerMax = 32767;
 // exponent. Whatever follows is ignored; no number at the start gives 0. Locale-independent.
 double numberFromText(std::string_view text);
 
+// Returns the part of `text` that numberFromText reads as its number: the sign, digits, fraction
+// and exponent after any leading blanks; empty when the text does not begin with a number.
+std::string_view numberAtStart(std::string_view text);
+
+// Returns `text` without the blanks (space, tab, CR, LF) at its start and end.
+std::string_view trimBlanks(std::string_view text);
+
 // Returns `value` rounded to the nearest integer, halves to even, or nothing when the rounded
 // value lies outside -32768..32767 (infinities and NaN included).
 std::optional<std::int16_t> roundToInteger(double value);

@@ -3,7 +3,6 @@
 #include "runtime/controls.h"
 #include "runtime/error.h"
 #include "runtime/floatstatus.h"
-#include "runtime/inputerror.h"
 #include "runtime/text.h"
 #include "runtime/widgets.h"
 
@@ -97,11 +96,9 @@ void MsgBox(std::string_view prompt, int style, std::string_view title) {
 void runHandler(const std::function<void()> &handler) {
     try {
         handler();
-    } catch (const InputError &error) {
-        showReport(QString::fromUtf8(error.what()));
-        error.focusInput();
     } catch (const RuntimeError &error) {
         showReport(QString::fromUtf8(error.what()));
+        error.moveFocus();
     } catch (const std::exception &error) {
         showReport(QStringLiteral("Unexpected error: %1").arg(QString::fromUtf8(error.what())));
     }

@@ -1,11 +1,13 @@
 #include "runtime/style.h"
 
+#include "assets/assets.h"
 #include "runtime/platform.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QImage>
+#include <QList>
 #include <QPalette>
 #include <QSysInfo>
 
@@ -341,23 +343,7 @@ QImage readIconImageWithQt(const QByteArray &data, qsizetype entry, qsizetype of
     return QImage::fromData(single, "ICO");
 }
 
-QIcon loadIcon(const QString &path) {
-    QIcon result;
-    for (const QImage &image : iconImages(path))
-        result.addPixmap(QPixmap::fromImage(image));
-    return result;
-}
-
-QPixmap loadBitmap(const QString &path) {
-    const QByteArray data = readResource(path);
-    QImage image = decodeTrueColorBitmap(data);
-    if (image.isNull())
-        image = QImage::fromData(data, "BMP");
-    return QPixmap::fromImage(image);
-}
-
-} // namespace
-
+// Returns the images of an icon file in file order, each with its mask as transparency.
 QList<QImage> iconImages(const QString &path) {
     const QByteArray data = readResource(path);
     QList<QImage> images;
@@ -377,6 +363,23 @@ QList<QImage> iconImages(const QString &path) {
     return images;
 }
 
+QIcon loadIcon(const QString &path) {
+    QIcon result;
+    for (const QImage &image : iconImages(path))
+        result.addPixmap(QPixmap::fromImage(image));
+    return result;
+}
+
+QPixmap loadBitmap(const QString &path) {
+    const QByteArray data = readResource(path);
+    QImage image = decodeTrueColorBitmap(data);
+    if (image.isNull())
+        image = QImage::fromData(data, "BMP");
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
+
 const QPixmap &logoPicture() {
     return logoPicture(1);
 }
@@ -390,23 +393,23 @@ const QPixmap &logoPicture(qreal devicePixelRatio) {
         return picture;
     };
     if (devicePixelRatio <= 1) {
-        static const QPixmap picture = rendition(":/assets/logo.bmp", 1);
+        static const QPixmap picture = rendition(assets::logoPath, 1);
         return picture;
     }
     if (devicePixelRatio <= 1.5) {
-        static const QPixmap picture = rendition(":/assets/logo@1.5x.bmp", 1.5);
+        static const QPixmap picture = rendition(assets::logo15xPath, 1.5);
         return picture;
     }
-    static const QPixmap picture = rendition(":/assets/logo@2x.bmp", 2);
+    static const QPixmap picture = rendition(assets::logo2xPath, 2);
     return picture;
 }
 
 const QIcon &icon(IconRole role) {
     if (role == IconRole::Main) {
-        static const QIcon mainIcon = loadIcon(QStringLiteral(":/assets/main.ico"));
+        static const QIcon mainIcon = loadIcon(QLatin1String(assets::mainIconPath));
         return mainIcon;
     }
-    static const QIcon calculatorIcon = loadIcon(QStringLiteral(":/assets/calculator.ico"));
+    static const QIcon calculatorIcon = loadIcon(QLatin1String(assets::calculatorIconPath));
     return calculatorIcon;
 }
 

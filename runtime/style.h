@@ -5,8 +5,6 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
-#include <QImage>
-#include <QList>
 #include <QPixmap>
 #include <QRect>
 
@@ -68,10 +66,6 @@ const QPixmap &logoPicture();
 
 // Returns a window icon, decoded once, with each image's transparency taken from its mask.
 const QIcon &icon(IconRole role);
-
-// Returns the images of an icon file in file order, each with its mask as transparency; the
-// window icons are made of them.
-QList<QImage> iconImages(const QString &path);
 
 // Returns the background picture in the rendition for a screen of `devicePixelRatio` device
 // pixels per pixel, decoded once: the smallest of 1 (logoPicture() itself), 1.5 and 2 that is at

@@ -16,8 +16,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace testing {
 
@@ -33,6 +35,14 @@ inline int runUntilEnd() {
 // Returns the named control of a built window.
 template <class Widget> Widget *control(runtime::Form &form, const char *name) {
     return form.window() ? form.window()->findChild<Widget *>(QString::fromLatin1(name)) : nullptr;
+}
+
+// Returns how many of the program's windows are built.
+inline int builtWindows() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return int(std::count_if(windows.begin(), windows.end(), [](const QWidget *widget) {
+        return widget->objectName().startsWith(QLatin1String("frm"));
+    }));
 }
 
 // Returns the top-level windows of the program that are visible now.
@@ -73,25 +83,6 @@ inline bool chooseFromList(QComboBox *combo, const QString &item) {
     return QTest::qWaitFor([view] { return !view->isVisible(); });
 }
 
-// Waits for the next modal message box, records its text, and presses its OK button.
-// `seen` receives the text; the returned timer is owned by the application.
-inline void answerNextMessageBox(QString *seen, QString *title = nullptr) {
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, seen, title] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        *seen = box->text();
-        if (title)
-            *title = box->windowTitle();
-        timer->stop();
-        timer->deleteLater();
-        box->button(QMessageBox::Ok)->click();
-    });
-    timer->start();
-}
-
 // What a message box showed when it was answered.
 struct SeenMessageBox {
     QString objectName;
@@ -102,34 +93,43 @@ struct SeenMessageBox {
     qsizetype buttonCount = 0;
 };
 
-// While it lives, answers every modal message box that opens with its OK button (or its first
-// button) and records what each one showed; a second, unexpected box is recorded too instead of
-// blocking the test.
-class MessageBoxAnswerer {
+// While it lives, answers every message box the moment it is shown, with its OK button (or its
+// first button), and records what each one showed; a second, unexpected box is recorded too
+// instead of blocking the test.
+class MessageBoxAnswerer : public QObject {
 public:
-    MessageBoxAnswerer() {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { answer(); });
-        m_timer.start();
-    }
+    MessageBoxAnswerer() { qApp->installEventFilter(this); }
+    ~MessageBoxAnswerer() override { qApp->removeEventFilter(this); }
     MessageBoxAnswerer(const MessageBoxAnswerer &) = delete;
     MessageBoxAnswerer &operator=(const MessageBoxAnswerer &) = delete;
 
     const QList<SeenMessageBox> &seen() const { return m_seen; }
+    // Returns the boxes seen so far and forgets them.
+    QList<SeenMessageBox> take() { return std::exchange(m_seen, {}); }
 
-private:
-    void answer() {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto *box = qobject_cast<QMessageBox *>(object);
+        if (!box)
+            return false;
         const QList<QAbstractButton *> buttons = box->buttons();
         m_seen.append({box->objectName(), box->windowTitle(), box->text(), box->icon(),
                        box->standardButtons(), buttons.size()});
+        // Pressed from the box's own event loop, as a person would once it is up.
+        QMetaObject::invokeMethod(
+            box, [box] { answer(box); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    static void answer(QMessageBox *box) {
         const QPointer<QWidget> owner =
             box->parentWidget() ? box->parentWidget()->window() : nullptr;
         QAbstractButton *ok = box->button(QMessageBox::Ok);
-        if (!ok && !buttons.isEmpty())
-            ok = buttons.constFirst();
+        if (!ok && !box->buttons().isEmpty())
+            ok = box->buttons().constFirst();
         if (ok)
             ok->click();
         else
@@ -140,7 +140,6 @@ private:
             owner->activateWindow();
     }
 
-    QTimer m_timer;
     QList<SeenMessageBox> m_seen;
 };
 

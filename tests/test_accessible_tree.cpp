@@ -3,14 +3,11 @@
 
 #include "gui.h"
 
-#include "forms/layouts.h"
-
 #include <QAccessible>
 #include <QLineEdit>
 
 #include <memory>
 
-using forms::WindowId;
 using testing::control;
 
 namespace {
@@ -35,28 +32,27 @@ private:
     std::unique_ptr<app::WindowSet> m_windows;
 
     QComboBox *selector(const char *name) {
-        return control<QComboBox>(m_windows->slot(WindowId::frmMain), name);
+        return control<QComboBox>(m_windows->slot(forms::frmMain), name);
     }
 
 private Q_SLOTS:
     void init() {
         m_windows = std::make_unique<app::WindowSet>();
         m_windows->start();
-        QVERIFY(QTest::qWaitForWindowExposed(m_windows->slot(WindowId::frmMain).window()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_windows->slot(forms::frmMain).window()));
     }
 
     void cleanup() { m_windows.reset(); }
 
     void everyWindowIsAFrameNamedAfterItsCaption_data() {
         QTest::addColumn<int>("index");
-        const auto layouts = forms::allLayouts();
-        for (std::size_t i = 0; i < layouts.size(); ++i)
-            QTest::newRow(layouts[i].name.data()) << static_cast<int>(i);
+        for (std::size_t i = 0; i < forms::windows.size(); ++i)
+            QTest::newRow(forms::windows[i]->name.data()) << static_cast<int>(i);
     }
 
     void everyWindowIsAFrameNamedAfterItsCaption() {
         QFETCH(int, index);
-        const runtime::FormDesc &layout = forms::allLayouts()[static_cast<std::size_t>(index)];
+        const runtime::FormDesc &layout = *forms::windows[static_cast<std::size_t>(index)];
         runtime::Form form(layout);
         form.Hide();
         QAccessibleInterface *face = accessible(form.window());
@@ -101,7 +97,7 @@ private Q_SLOTS:
 
     // The option buttons tell their place in their group; no other control claims one.
     void optionButtonsTellTheirPlaceInTheGroup() {
-        runtime::Form &form = m_windows->slot(WindowId::frmCylinderArea);
+        runtime::Form &form = m_windows->slot(forms::frmCylinderArea);
         form.Hide();
         QStringList places;
         for (QWidget *widget : form.window()->findChildren<QWidget *>()) {
@@ -125,7 +121,7 @@ private Q_SLOTS:
         QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {},
                           combo->view()->visualRect(cone).center());
         QTRY_VERIFY(!combo->view()->isVisible());
-        QVERIFY(m_windows->slot(WindowId::frmConeVol).window()->isVisible());
+        QVERIFY(m_windows->slot(forms::frmConeVol).window()->isVisible());
         QCOMPARE(combo->currentText(), QStringLiteral("Cone"));
         for (int i = 0; i < list->childCount(); ++i)
             QTRY_VERIFY2(!list->child(i)->state().focused,

@@ -167,14 +167,37 @@ void TestAssets::generatorReproducesCommittedFiles_data() {
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
+// Byte for byte where the format is fixed (the bitmaps, the icon files, the scalable icon);
+// pixel for pixel for the PNG files, whose bytes may change with the versions of Qt and zlib.
 void TestAssets::generatorReproducesCommittedFiles() {
     QFETCH(QString, name);
     const QByteArray committed = readAll(committedPath(name));
     const QByteArray generated = readAll(QDir(m_generated.path()).filePath(name));
     QVERIFY2(!committed.isEmpty(), qPrintable(committedPath(name)));
     QVERIFY(!generated.isEmpty());
-    QCOMPARE(generated.size(), committed.size());
-    QVERIFY2(generated == committed, "regenerate with the regenerate-assets target and commit");
+    const char *regenerate = "regenerate with the regenerate-assets target and commit";
+    if (!name.endsWith(QLatin1String(".png"))) {
+        QCOMPARE(generated.size(), committed.size());
+        QVERIFY2(generated == committed, regenerate);
+        return;
+    }
+    QImage committedImage;
+    QImage generatedImage;
+    QVERIFY(committedImage.loadFromData(committed, "PNG"));
+    QVERIFY(generatedImage.loadFromData(generated, "PNG"));
+    // Not premultiplied, so that the colour beneath clear pixels counts too.
+    QCOMPARE(committedImage.format(), QImage::Format_ARGB32);
+    QCOMPARE(generatedImage.format(), QImage::Format_ARGB32);
+    QCOMPARE(generatedImage.size(), committedImage.size());
+    for (int y = 0; y < committedImage.height(); ++y)
+        for (int x = 0; x < committedImage.width(); ++x)
+            QVERIFY2(generatedImage.pixel(x, y) == committedImage.pixel(x, y),
+                     qPrintable(QStringLiteral("pixel %1, %2: #%3 drawn, #%4 committed; %5")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(generatedImage.pixel(x, y), 8, 16, QLatin1Char('0'))
+                                    .arg(committedImage.pixel(x, y), 8, 16, QLatin1Char('0'))
+                                    .arg(QLatin1String(regenerate))));
 }
 
 void TestAssets::logoHeader_data() {
@@ -399,6 +422,8 @@ void TestAssets::desktopIcon() {
     QCOMPARE(int(be32(png, 20)), size);
     QCOMPARE(png.mid(24, 5), QByteArray("\x08\x06\x00\x00\x00", 5)); // 8-bit RGBA
     QVERIFY(png.endsWith(QByteArray("\0\0\0\0IEND\xae\x42\x60\x82", 12)));
+    // Compressed: smaller than its pixels alone, which no stored PNG is.
+    QVERIFY2(png.size() < 4 * size * size, qPrintable(QString::number(png.size())));
 
     // A strict decoder (checksums included) gives the icon image with its mask as alpha.
     QImage decoded;
@@ -486,7 +511,6 @@ void TestAssets::resources_data() {
 void TestAssets::resources() {
     QFETCH(QString, resource);
     QFETCH(QString, file);
-    QVERIFY(assets::available());
     QVERIFY2(QFile::exists(resource), qPrintable(resource));
     QCOMPARE(readAll(resource), readAll(committedPath(file)));
 }

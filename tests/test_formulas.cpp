@@ -131,19 +131,31 @@ void TestFormulas::integerInput_data() {
 
     QTest::newRow("whole number") << QByteArray("7") << true << 7 << "";
     QTest::newRow("blank text reads zero") << QByteArray("") << true << 0 << "";
-    QTest::newRow("letters read zero") << QByteArray("abc") << true << 0 << "";
-    QTest::newRow("letters after a whole number") << QByteArray("12abc") << true << 12 << "";
+    // No note where the text, blanks aside, is that whole number, however it is written.
+    QTest::newRow("blanks around") << QByteArray(" 7 ") << true << 7 << "";
+    QTest::newRow("plus sign") << QByteArray("+7") << true << 7 << "";
+    QTest::newRow("leading zero") << QByteArray("07") << true << 7 << "";
+    QTest::newRow("zero fraction") << QByteArray("7.0") << true << 7 << "";
+    QTest::newRow("exponent") << QByteArray("1e3") << true << 1000 << "";
+    QTest::newRow("negative zero") << QByteArray("-0") << true << 0 << "";
+    QTest::newRow("underflowing exponent reads zero") << QByteArray("1e-400") << true << 0 << "";
+    // Every other text is noted as typed, blanks around it removed.
+    QTest::newRow("letters read zero") << QByteArray("abc") << true << 0 << "abc was read as 0";
+    QTest::newRow("letters after a whole number")
+        << QByteArray("12abc") << true << 12 << "12abc was read as 12";
+    QTest::newRow("thousands separator")
+        << QByteArray("1,000") << true << 1 << "1,000 was read as 1";
+    QTest::newRow("decimal comma") << QByteArray("7,6") << true << 7 << "7,6 was read as 7";
     QTest::newRow("half rounds down to even")
         << QByteArray(" 2.5") << true << 2 << "2.5 was read as 2";
     QTest::newRow("half rounds up to even")
         << QByteArray("3.5") << true << 4 << "3.5 was read as 4";
-    QTest::newRow("note shows the number as printed")
-        << QByteArray("2.50") << true << 2 << "2.5 was read as 2";
+    QTest::newRow("note shows the text as typed")
+        << QByteArray("2.50") << true << 2 << "2.50 was read as 2";
     QTest::newRow("fraction rounds up") << QByteArray("7.6") << true << 8 << "7.6 was read as 8";
     QTest::newRow("largest") << QByteArray("32767") << true << 32767 << "";
     QTest::newRow("smallest minus half stays inside")
         << QByteArray("-32768.5") << true << -32768 << "-32768.5 was read as -32768";
-    QTest::newRow("underflowing exponent reads zero") << QByteArray("1e-400") << true << 0 << "";
     QTest::newRow("largest plus half is out of range") << QByteArray("32767.5") << false << 0 << "";
     QTest::newRow("too large") << QByteArray("40000") << false << 0 << "";
     QTest::newRow("overflowing exponent") << QByteArray("1e400") << false << 0 << "";
@@ -313,13 +325,10 @@ void TestFormulas::overflow() {
     try {
         const std::string result = evaluate(calc::piValue(), inputs(a, b, 0));
         QFAIL(("no overflow raised; the result was " + result).c_str());
-    } catch (const runtime::StepOverflow &error) {
-        // The step of the first and second inputs, which the page names by their boxes.
-        QCOMPARE(error.kind(), ErrorKind::Overflow);
-        QCOMPARE(QByteArray::fromStdString(error.step()), operation);
-        QCOMPARE(error.first(), 0);
-        QCOMPARE(error.second(), 1);
-        QVERIFY(error.inputCaption().empty());
+    } catch (const RuntimeError &error) {
+        // The step of the first and second inputs, which the window names by their boxes.
+        QCOMPARE(error.kind(), ErrorKind::StepOverflow);
+        QCOMPARE(QByteArray::fromStdString(error.operation()), operation);
     }
 }
 

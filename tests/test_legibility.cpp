@@ -1,4 +1,5 @@
-// Every text the windows show reads at 4.5:1 or more against what lies behind it, and the
+// Every text the windows show reads at 4.5:1 or more against what lies behind it, captions in the
+// fixed colours of the tables (white, dark grey) in exactly those colours, and the
 // keyboard-focus frame of every control at 3:1 or more, in every colour scheme of the matrix
 // below, measured on the rendered pixels.
 //
@@ -39,12 +40,12 @@
 #include <memory>
 #include <vector>
 
-using forms::WindowId;
+using Window = const runtime::FormDesc *;
 using runtime::ControlDesc;
 using runtime::ControlKind;
 using runtime::fromUtf8;
 
-Q_DECLARE_METATYPE(WindowId)
+Q_DECLARE_METATYPE(Window)
 
 namespace {
 
@@ -220,11 +221,11 @@ private:
     }
 
     // Sets the row's scheme and shows its window, active, with text in every box.
-    QWidget *prepare(const QString &scheme, WindowId id) {
+    QWidget *prepare(const QString &scheme, Window id) {
         if (scheme != QLatin1String("platform"))
             QApplication::setPalette(m_schemes.at(scheme));
-        m_windows->switchTo(id);
-        QWidget *window = m_windows->slot(id).window();
+        m_windows->switchTo(*id);
+        QWidget *window = m_windows->slot(*id).window();
         if (!window || !QTest::qWaitForWindowExposed(window))
             return nullptr;
         window->activateWindow();
@@ -286,11 +287,10 @@ private Q_SLOTS:
 
     void legible_data() {
         QTest::addColumn<QString>("scheme");
-        QTest::addColumn<WindowId>("id");
+        QTest::addColumn<Window>("id");
         for (const auto &[scheme, palette] : schemes())
-            for (const WindowId id : forms::windowOrder())
-                QTest::addRow("%s/%s", qPrintable(scheme),
-                              qPrintable(fromUtf8(forms::layoutOf(id).name)))
+            for (const Window id : forms::windows)
+                QTest::addRow("%s/%s", qPrintable(scheme), qPrintable(fromUtf8(id->name)))
                     << scheme << id;
     }
 
@@ -298,13 +298,13 @@ private Q_SLOTS:
     // of a selection in every input box.
     void legible() {
         QFETCH(QString, scheme);
-        QFETCH(WindowId, id);
+        QFETCH(Window, id);
         QWidget *window = prepare(scheme, id);
         QVERIFY(window);
         if (QWidget *focus = window->focusWidget())
             focus->clearFocus();
         const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const runtime::FormDesc &form = forms::layoutOf(id);
+        const runtime::FormDesc &form = (*id);
         // The same window with every text taken away: what lies behind the texts. A caption's
         // letters turn transparent instead, so that whatever it draws round them stays.
         std::vector<std::pair<QLabel *, QPalette>> captions;
@@ -349,15 +349,18 @@ private Q_SLOTS:
                     if (other.kind != ControlKind::Label ||
                         (other.top == c.top && other.left > c.left))
                         area -= controlOf(window, other)->geometry();
+                // A fixed colour is the table's, whatever the scheme.
+                const QColor ink = widget->palette().color(QPalette::WindowText);
+                const QColor fixed = testing::fixedColour(c.foreground);
+                if (fixed.isValid() && ink != fixed)
+                    failures.append(QStringLiteral("caption %1 in %2, not %3")
+                                        .arg(name, ink.name(), fixed.name()));
                 const QString kind = c.foreground == runtime::ColorRole::TitleBar
                                          ? QStringLiteral("caption in the title-bar colour")
                                      : c.foreground == runtime::ColorRole::Default
                                          ? QStringLiteral("caption in the label colour")
                                          : QStringLiteral("caption white or grey");
-                check(kind, name,
-                      textContrast(shot, &ground, area,
-                                   widget->palette().color(QPalette::WindowText)),
-                      4.5);
+                check(kind, name, textContrast(shot, &ground, area, ink), 4.5);
                 break;
             }
             case ControlKind::TextBox: {
@@ -425,11 +428,11 @@ private Q_SLOTS:
     // lies there without the focus, all the way round.
     void focusFrame() {
         QFETCH(QString, scheme);
-        QFETCH(WindowId, id);
+        QFETCH(Window, id);
         QWidget *window = prepare(scheme, id);
         QVERIFY(window);
         QStringList failures;
-        for (const ControlDesc &c : forms::layoutOf(id).controls) {
+        for (const ControlDesc &c : id->controls) {
             if (c.kind == ControlKind::Label)
                 continue;
             QWidget *widget = controlOf(window, c);
@@ -443,9 +446,8 @@ private Q_SLOTS:
             const double ratio = focusContrast(without, with, widget->geometry());
             const QString folder = qEnvironmentVariable("HELMIRA_SCREENSHOTS");
             if (!folder.isEmpty() && QDir().mkpath(folder))
-                with.save(
-                    QStringLiteral("%1/%2-%3-%4.png")
-                        .arg(folder, scheme, fromUtf8(forms::layoutOf(id).name), fromUtf8(c.name)));
+                with.save(QStringLiteral("%1/%2-%3-%4.png")
+                              .arg(folder, scheme, fromUtf8(id->name), fromUtf8(c.name)));
             note(scheme, QStringLiteral("focus frame (3:1)"), ratio);
             if (ratio < 3.0)
                 failures.append(

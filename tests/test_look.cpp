@@ -37,22 +37,22 @@
 #include <optional>
 #include <vector>
 
-using forms::WindowId;
+using Window = const runtime::FormDesc *;
 using runtime::ColorRole;
 using runtime::ControlDesc;
 using runtime::ControlKind;
 using runtime::fromUtf8;
 
-Q_DECLARE_METATYPE(WindowId)
+Q_DECLARE_METATYPE(Window)
 
 namespace {
 
 // Adds one row (window, control name) for every control of every window that `wanted` picks.
 template <class Predicate> void addControlRows(Predicate wanted) {
-    QTest::addColumn<WindowId>("id");
+    QTest::addColumn<Window>("id");
     QTest::addColumn<QString>("name");
-    for (const WindowId id : forms::windowOrder()) {
-        const runtime::FormDesc &form = forms::layoutOf(id);
+    for (const Window id : forms::windows) {
+        const runtime::FormDesc &form = (*id);
         for (const ControlDesc &c : form.controls) {
             if (wanted(c))
                 QTest::addRow("%s/%s", qPrintable(fromUtf8(form.name)),
@@ -61,6 +61,145 @@ template <class Predicate> void addControlRows(Predicate wanted) {
         }
     }
 }
+
+// Every control's place in pixels: the twips of its window's table divided by 15, as they are
+// at 96 dots per inch.
+struct Place {
+    const char *window;
+    const char *control;
+    QRect rect;
+};
+
+const Place places[] = {
+    {"frmMain", "Label1", {16, 16, 73, 41}},
+    {"frmMain", "Label2", {120, 16, 89, 41}},
+    {"frmMain", "cboArea", {16, 56, 97, 21}},
+    {"frmMain", "cboVolume", {120, 56, 97, 21}},
+    {"frmMain", "Label3", {48, 88, 153, 17}},
+    {"frmMain", "cmdExit", {184, 88, 33, 17}},
+    {"frmTriangleArea", "txtbAreaTri", {88, 8, 121, 19}},
+    {"frmTriangleArea", "txthAreaTri", {88, 32, 121, 19}},
+    {"frmTriangleArea", "cmdTriArea", {8, 56, 65, 17}},
+    {"frmTriangleArea", "cmdClear", {168, 88, 41, 17}},
+    {"frmTriangleArea", "cmdBack", {8, 128, 41, 17}},
+    {"frmTriangleArea", "cmdClose", {168, 128, 41, 17}},
+    {"frmTriangleArea", "Label1", {8, 8, 81, 17}},
+    {"frmTriangleArea", "picArea", {8, 88, 145, 17}},
+    {"frmTriangleArea", "Label2", {8, 32, 73, 17}},
+    {"frmTriangleArea", "Label3", {56, 136, 145, 17}},
+    {"frmCircleArea", "txtCircleAreaRadius", {80, 16, 129, 19}},
+    {"frmCircleArea", "cmdCircleArea", {8, 48, 73, 17}},
+    {"frmCircleArea", "cmdClear", {168, 80, 41, 17}},
+    {"frmCircleArea", "cmdBack", {8, 128, 41, 17}},
+    {"frmCircleArea", "cmdExit", {168, 128, 41, 17}},
+    {"frmCircleArea", "Label3", {64, 136, 145, 17}},
+    {"frmCircleArea", "Label1", {8, 16, 81, 17}},
+    {"frmCircleArea", "picArea", {8, 80, 145, 17}},
+    {"frmEllipseArea", "txtEllipseAreaROne", {104, 16, 105, 19}},
+    {"frmEllipseArea", "txtEllipseAreaRTwo", {104, 40, 105, 19}},
+    {"frmEllipseArea", "cmdEllipseArea", {8, 64, 81, 17}},
+    {"frmEllipseArea", "cmdClear", {168, 96, 41, 17}},
+    {"frmEllipseArea", "cmdBack", {8, 128, 41, 17}},
+    {"frmEllipseArea", "cmdExit", {168, 128, 41, 17}},
+    {"frmEllipseArea", "Label3", {56, 136, 145, 17}},
+    {"frmEllipseArea", "Label10", {8, 16, 89, 17}},
+    {"frmEllipseArea", "Label11", {8, 40, 89, 17}},
+    {"frmEllipseArea", "picArea", {8, 96, 137, 17}},
+    {"frmEllipseArea", "Label1", {48, 40, 49, 17}},
+    {"frmSphereArea", "txtAreaSphereRadius", {88, 16, 121, 19}},
+    {"frmSphereArea", "cmdAreaSphere", {8, 48, 65, 17}},
+    {"frmSphereArea", "cmdClear", {168, 80, 41, 17}},
+    {"frmSphereArea", "cmdBack", {8, 128, 41, 17}},
+    {"frmSphereArea", "cmdExit", {168, 128, 41, 17}},
+    {"frmSphereArea", "Label3", {64, 128, 145, 17}},
+    {"frmSphereArea", "Label12", {8, 16, 73, 17}},
+    {"frmSphereArea", "picArea", {8, 80, 137, 17}},
+    {"frmCylinderArea", "txtCylAreaRadius", {104, 0, 105, 19}},
+    {"frmCylinderArea", "txtCylAreaHeight", {104, 24, 105, 19}},
+    {"frmCylinderArea", "optOpen", {8, 48, 89, 13}},
+    {"frmCylinderArea", "optOne", {104, 48, 105, 17}},
+    {"frmCylinderArea", "optClosed", {8, 64, 89, 17}},
+    {"frmCylinderArea", "cmdCylinderArea", {120, 72, 81, 17}},
+    {"frmCylinderArea", "cmdClear", {168, 104, 41, 17}},
+    {"frmCylinderArea", "cmdBack", {8, 128, 41, 17}},
+    {"frmCylinderArea", "cmdExit", {168, 128, 41, 17}},
+    {"frmCylinderArea", "Label3", {64, 136, 145, 17}},
+    {"frmCylinderArea", "Label1", {8, 0, 89, 17}},
+    {"frmCylinderArea", "Label2", {8, 24, 89, 17}},
+    {"frmCylinderArea", "picArea", {8, 104, 105, 17}},
+    {"frmTorusArea", "txtAreaTorusRadius1", {104, 16, 97, 19}},
+    {"frmTorusArea", "txtAreaTorusRadius2", {104, 40, 97, 19}},
+    {"frmTorusArea", "cmdAreaTorus", {8, 64, 65, 17}},
+    {"frmTorusArea", "cmdClear", {168, 88, 41, 17}},
+    {"frmTorusArea", "cmdBack", {8, 128, 41, 17}},
+    {"frmTorusArea", "cmdExit", {168, 128, 41, 17}},
+    {"frmTorusArea", "Label3", {64, 128, 145, 17}},
+    {"frmTorusArea", "Label15", {8, 16, 89, 17}},
+    {"frmTorusArea", "Label16", {8, 40, 89, 17}},
+    {"frmTorusArea", "picArea", {8, 88, 137, 17}},
+    {"frmTorusArea", "Label1", {48, 40, 41, 17}},
+    {"frmSphereVol", "txtVolSphereRadius", {88, 8, 129, 19}},
+    {"frmSphereVol", "cmdVolSphere", {8, 40, 65, 17}},
+    {"frmSphereVol", "cmdClear", {168, 72, 41, 17}},
+    {"frmSphereVol", "cmdBack", {8, 128, 41, 17}},
+    {"frmSphereVol", "cmdExit", {168, 128, 41, 17}},
+    {"frmSphereVol", "Label3", {72, 128, 145, 17}},
+    {"frmSphereVol", "Label19", {8, 8, 89, 17}},
+    {"frmSphereVol", "picVol", {8, 72, 137, 17}},
+    {"frmPyramidVol", "txtVolumePyramidB", {88, 8, 113, 19}},
+    {"frmPyramidVol", "txtVolumePyramidH", {88, 32, 113, 19}},
+    {"frmPyramidVol", "cmdVolPyramid", {8, 56, 65, 17}},
+    {"frmPyramidVol", "cmdClear", {168, 80, 41, 17}},
+    {"frmPyramidVol", "cmdBack", {8, 128, 41, 17}},
+    {"frmPyramidVol", "cmdExit", {168, 128, 41, 17}},
+    {"frmPyramidVol", "Label3", {64, 128, 145, 17}},
+    {"frmPyramidVol", "Label17", {8, 8, 81, 17}},
+    {"frmPyramidVol", "Label18", {8, 32, 81, 17}},
+    {"frmPyramidVol", "picVol", {8, 80, 137, 17}},
+    {"frmEllipsoidVol", "txtVolEllipsoidR1", {96, 8, 113, 19}},
+    {"frmEllipsoidVol", "txtVolEllipsoidR2", {96, 32, 113, 19}},
+    {"frmEllipsoidVol", "txtVolEllipsoidR3", {96, 56, 113, 19}},
+    {"frmEllipsoidVol", "cmdVolEllipsoid", {8, 80, 73, 17}},
+    {"frmEllipsoidVol", "cmdClear", {168, 104, 41, 17}},
+    {"frmEllipsoidVol", "cmdBack", {8, 136, 41, 17}},
+    {"frmEllipsoidVol", "cmdExit", {168, 136, 41, 17}},
+    {"frmEllipsoidVol", "Label3", {64, 136, 145, 17}},
+    {"frmEllipsoidVol", "Label20", {8, 8, 89, 17}},
+    {"frmEllipsoidVol", "Label21", {8, 32, 89, 17}},
+    {"frmEllipsoidVol", "Label22", {8, 56, 89, 17}},
+    {"frmEllipsoidVol", "picVol", {8, 104, 145, 17}},
+    {"frmCylinderVol", "txtVolCylinderR", {88, 8, 113, 19}},
+    {"frmCylinderVol", "txtVolCylinderH", {88, 32, 113, 19}},
+    {"frmCylinderVol", "cmdVolCylinder", {8, 56, 65, 17}},
+    {"frmCylinderVol", "cmdClear", {168, 88, 41, 17}},
+    {"frmCylinderVol", "cmdBack", {8, 128, 41, 17}},
+    {"frmCylinderVol", "cmdExit", {168, 128, 41, 17}},
+    {"frmCylinderVol", "Label3", {56, 136, 145, 17}},
+    {"frmCylinderVol", "Label1", {8, 8, 73, 17}},
+    {"frmCylinderVol", "Label2", {8, 32, 73, 17}},
+    {"frmCylinderVol", "picVol", {8, 88, 129, 17}},
+    {"frmConeVol", "txtVolConeR", {80, 8, 113, 19}},
+    {"frmConeVol", "txtVolConeH", {80, 32, 113, 19}},
+    {"frmConeVol", "cmdVolCone", {8, 56, 65, 17}},
+    {"frmConeVol", "cmdClear", {168, 88, 41, 17}},
+    {"frmConeVol", "cmdBack", {8, 128, 41, 17}},
+    {"frmConeVol", "cmdExit", {168, 128, 41, 17}},
+    {"frmConeVol", "Label3", {72, 136, 145, 17}},
+    {"frmConeVol", "Label1", {8, 8, 89, 17}},
+    {"frmConeVol", "Label2", {8, 32, 89, 17}},
+    {"frmConeVol", "picVol", {8, 88, 129, 17}},
+    {"frmTorusVol", "txtVolTorusR1", {96, 8, 121, 19}},
+    {"frmTorusVol", "txtVolTorusR2", {96, 32, 121, 19}},
+    {"frmTorusVol", "cmdVolTorus", {8, 56, 73, 17}},
+    {"frmTorusVol", "cmdClear", {168, 88, 41, 17}},
+    {"frmTorusVol", "cmdBack", {8, 128, 41, 17}},
+    {"frmTorusVol", "cmdExit", {168, 128, 41, 17}},
+    {"frmTorusVol", "Label3", {72, 136, 145, 17}},
+    {"frmTorusVol", "Label27", {8, 8, 81, 17}},
+    {"frmTorusVol", "Label28", {8, 32, 81, 17}},
+    {"frmTorusVol", "picVol", {8, 88, 153, 17}},
+    {"frmTorusVol", "Label1", {80, 32, 25, 17}},
+};
 
 QRect pixelRect(const ControlDesc &c) {
     return {runtime::pixels(c.left), runtime::pixels(c.top), runtime::pixels(c.width),
@@ -217,9 +356,9 @@ private:
     std::unique_ptr<app::WindowSet> m_windows;
     QImage m_logo;
 
-    QWidget *show(WindowId id) {
-        m_windows->switchTo(id);
-        QWidget *window = m_windows->slot(id).window();
+    QWidget *show(Window id) {
+        m_windows->switchTo(*id);
+        QWidget *window = m_windows->slot(*id).window();
         if (!QTest::qWaitForWindowExposed(window))
             return nullptr;
         QTest::qWait(20);
@@ -263,7 +402,6 @@ private Q_SLOTS:
                 QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
                          tool);
         }
-        QVERIFY(assets::available());
         const char *logo = scaleFactor() == 2     ? assets::logo2xPath
                            : scaleFactor() == 1.5 ? assets::logo15xPath
                                                   : assets::logoPath;
@@ -273,8 +411,8 @@ private Q_SLOTS:
         m_windows = std::make_unique<app::WindowSet>();
         m_windows->start();
         // The first switch builds every window.
-        QVERIFY(show(WindowId::frmMain));
-        QCOMPARE(m_windows->slot(WindowId::frmMain).window()->devicePixelRatio(), scaleFactor());
+        QVERIFY(show(&forms::frmMain));
+        QCOMPARE(m_windows->slot(forms::frmMain).window()->devicePixelRatio(), scaleFactor());
     }
 
     void cleanupTestCase() { m_windows.reset(); }
@@ -283,35 +421,35 @@ private Q_SLOTS:
     // and the window tells the window manager it can be neither resized nor minimized or
     // maximized; it keeps its close box, and its title is the table's caption.
     void clientAreaAndHints_data() {
-        QTest::addColumn<WindowId>("id");
+        QTest::addColumn<Window>("id");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("size");
         const QSize calculator(217, 155);
-        QTest::newRow("frmMain") << WindowId::frmMain << "frmMain" << QSize(227, 111);
-        const std::pair<WindowId, const char *> calculators[] = {
-            {WindowId::frmTriangleArea, "frmTriangleArea"},
-            {WindowId::frmCircleArea, "frmCircleArea"},
-            {WindowId::frmSphereArea, "frmSphereArea"},
-            {WindowId::frmCylinderArea, "frmCylinderArea"},
-            {WindowId::frmTorusArea, "frmTorusArea"},
-            {WindowId::frmSphereVol, "frmSphereVol"},
-            {WindowId::frmPyramidVol, "frmPyramidVol"},
-            {WindowId::frmEllipsoidVol, "frmEllipsoidVol"},
-            {WindowId::frmCylinderVol, "frmCylinderVol"},
-            {WindowId::frmConeVol, "frmConeVol"},
-            {WindowId::frmTorusVol, "frmTorusVol"},
+        QTest::newRow("frmMain") << &forms::frmMain << "frmMain" << QSize(227, 111);
+        const std::pair<Window, const char *> calculators[] = {
+            {&forms::frmTriangleArea, "frmTriangleArea"},
+            {&forms::frmCircleArea, "frmCircleArea"},
+            {&forms::frmSphereArea, "frmSphereArea"},
+            {&forms::frmCylinderArea, "frmCylinderArea"},
+            {&forms::frmTorusArea, "frmTorusArea"},
+            {&forms::frmSphereVol, "frmSphereVol"},
+            {&forms::frmPyramidVol, "frmPyramidVol"},
+            {&forms::frmEllipsoidVol, "frmEllipsoidVol"},
+            {&forms::frmCylinderVol, "frmCylinderVol"},
+            {&forms::frmConeVol, "frmConeVol"},
+            {&forms::frmTorusVol, "frmTorusVol"},
         };
         for (const auto &[id, name] : calculators)
             QTest::newRow(name) << id << name << calculator;
         QTest::newRow("frmEllipseArea")
-            << WindowId::frmEllipseArea << "frmEllipseArea" << QSize(216, 157);
+            << Window(&forms::frmEllipseArea) << "frmEllipseArea" << QSize(216, 157);
     }
 
     void clientAreaAndHints() {
-        QFETCH(WindowId, id);
+        QFETCH(Window, id);
         QFETCH(QString, name);
         QFETCH(QSize, size);
-        QCOMPARE(fromUtf8(forms::layoutOf(id).name), name);
+        QCOMPARE(fromUtf8(id->name), name);
         QWidget *window = show(id);
         QVERIFY(window);
         QCOMPARE(window->objectName(), name);
@@ -344,7 +482,7 @@ private Q_SLOTS:
 
         // The title bar shows the caption alone, and the desktop knows the window by the
         // program's class.
-        const QString caption = fromUtf8(forms::layoutOf(id).caption);
+        const QString caption = fromUtf8(id->caption);
         const QString names =
             xprop(window, {QStringLiteral("-notype"), QStringLiteral("WM_NAME"),
                            QStringLiteral("_NET_WM_NAME"), QStringLiteral("WM_CLASS")});
@@ -355,26 +493,38 @@ private Q_SLOTS:
                                              "\"helmira-geometric-calculator\"")}));
     }
 
-    // Every control of every table is a direct child at its twip rectangle in pixels, shows the
-    // table's caption and uses the table's font.
+    // Every control of every table is a direct child at its place, shows the table's caption and
+    // uses the table's font.
     void controlPlaces_data() {
-        addControlRows([](const ControlDesc &) { return true; });
+        QTest::addColumn<Window>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        for (const Place &place : places) {
+            const auto window =
+                std::find_if(forms::windows.begin(), forms::windows.end(), [&](Window w) {
+                    return fromUtf8(w->name) == QLatin1String(place.window);
+                });
+            QVERIFY(window != forms::windows.end());
+            QTest::addRow("%s/%s", place.window, place.control)
+                << *window << QString::fromLatin1(place.control) << place.rect;
+        }
     }
 
     void controlPlaces() {
-        QFETCH(WindowId, id);
+        QFETCH(Window, id);
         QFETCH(QString, name);
-        const runtime::FormDesc &form = forms::layoutOf(id);
+        QFETCH(QRect, place);
+        const runtime::FormDesc &form = *id;
         const auto it =
             std::find_if(form.controls.begin(), form.controls.end(),
                          [&](const ControlDesc &c) { return fromUtf8(c.name) == name; });
         QVERIFY(it != form.controls.end());
         const ControlDesc &desc = *it;
-        QWidget *window = m_windows->slot(id).window();
+        QWidget *window = m_windows->slot(*id).window();
         QVERIFY(window);
         QWidget *widget = controlOf(window, desc.name);
         QVERIFY(widget);
-        QCOMPARE(widget->geometry(), pixelRect(desc));
+        QCOMPARE(widget->geometry(), place);
         QVERIFY(widget->isVisibleTo(window));
 
         QString caption;
@@ -393,27 +543,99 @@ private Q_SLOTS:
         QCOMPARE(font.pixelSize(), 11);
     }
 
-    // Tab visits the controls in TabIndex order, labels never, and comes back round.
-    void tabOrder_data() {
-        QTest::addColumn<WindowId>("id");
-        QTest::addColumn<QStringList>("order");
-        for (const WindowId id : forms::windowOrder()) {
-            const runtime::FormDesc &form = forms::layoutOf(id);
-            std::vector<const ControlDesc *> stops;
-            for (const ControlDesc &c : form.controls)
-                if (c.kind != ControlKind::Label)
-                    stops.push_back(&c);
-            std::stable_sort(stops.begin(), stops.end(),
-                             [](auto *a, auto *b) { return a->tabIndex < b->tabIndex; });
-            QStringList order;
-            for (const ControlDesc *c : stops)
-                order.append(fromUtf8(c->name));
-            QTest::newRow(qPrintable(fromUtf8(form.name))) << id << order;
+    // The places above are every window's every control: no window has a control more.
+    void everyControlHasAPlace() {
+        for (const Window window : forms::windows) {
+            const auto placed =
+                std::count_if(std::begin(places), std::end(places), [&](const Place &p) {
+                    return fromUtf8(window->name) == QLatin1String(p.window);
+                });
+            QCOMPARE(std::size_t(placed), window->controls.size());
+            QCOMPARE(std::size_t(m_windows->slot(*window)
+                                     .window()
+                                     ->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)
+                                     .size()),
+                     window->controls.size());
         }
     }
 
+    // Tab visits the controls in TabIndex order, labels never, and comes back round.
+    void tabOrder_data() {
+        QTest::addColumn<Window>("id");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("frmMain") << Window(&forms::frmMain)
+                                 << QStringList{"cboArea", "cboVolume", "cmdExit"};
+        QTest::newRow("frmTriangleArea")
+            << Window(&forms::frmTriangleArea)
+            << QStringList{"txtbAreaTri", "txthAreaTri", "cmdTriArea", "cmdClear",
+                           "cmdBack",     "cmdClose",    "picArea"};
+        QTest::newRow("frmCircleArea")
+            << Window(&forms::frmCircleArea) << QStringList{"txtCircleAreaRadius",
+                                                            "cmdCircleArea",
+                                                            "cmdClear",
+                                                            "cmdBack",
+                                                            "cmdExit",
+                                                            "picArea"};
+        QTest::newRow("frmEllipseArea") << Window(&forms::frmEllipseArea)
+                                        << QStringList{"txtEllipseAreaROne",
+                                                       "txtEllipseAreaRTwo",
+                                                       "cmdEllipseArea",
+                                                       "cmdClear",
+                                                       "cmdBack",
+                                                       "cmdExit",
+                                                       "picArea"};
+        QTest::newRow("frmSphereArea")
+            << Window(&forms::frmSphereArea) << QStringList{"txtAreaSphereRadius",
+                                                            "cmdAreaSphere",
+                                                            "cmdClear",
+                                                            "cmdBack",
+                                                            "cmdExit",
+                                                            "picArea"};
+        QTest::newRow("frmCylinderArea")
+            << Window(&forms::frmCylinderArea)
+            << QStringList{"txtCylAreaRadius", "txtCylAreaHeight", "optOpen",  "optOne",
+                           "optClosed",        "cmdCylinderArea",  "cmdClear", "cmdBack",
+                           "cmdExit",          "picArea"};
+        QTest::newRow("frmTorusArea") << Window(&forms::frmTorusArea)
+                                      << QStringList{"txtAreaTorusRadius1",
+                                                     "txtAreaTorusRadius2",
+                                                     "cmdAreaTorus",
+                                                     "cmdClear",
+                                                     "cmdBack",
+                                                     "cmdExit",
+                                                     "picArea"};
+        QTest::newRow("frmSphereVol")
+            << Window(&forms::frmSphereVol) << QStringList{"txtVolSphereRadius",
+                                                           "cmdVolSphere",
+                                                           "cmdClear",
+                                                           "cmdBack",
+                                                           "cmdExit",
+                                                           "picVol"};
+        QTest::newRow("frmPyramidVol")
+            << Window(&forms::frmPyramidVol)
+            << QStringList{"txtVolumePyramidB", "txtVolumePyramidH", "cmdVolPyramid", "cmdClear",
+                           "cmdBack",           "cmdExit",           "picVol"};
+        QTest::newRow("frmEllipsoidVol") << Window(&forms::frmEllipsoidVol)
+                                         << QStringList{"txtVolEllipsoidR1", "txtVolEllipsoidR2",
+                                                        "txtVolEllipsoidR3", "cmdVolEllipsoid",
+                                                        "cmdClear",          "cmdBack",
+                                                        "cmdExit",           "picVol"};
+        QTest::newRow("frmCylinderVol")
+            << Window(&forms::frmCylinderVol)
+            << QStringList{"txtVolCylinderR", "txtVolCylinderH", "cmdVolCylinder", "cmdClear",
+                           "cmdBack",         "cmdExit",         "picVol"};
+        QTest::newRow("frmConeVol")
+            << Window(&forms::frmConeVol)
+            << QStringList{"txtVolConeR", "txtVolConeH", "cmdVolCone", "cmdClear",
+                           "cmdBack",     "cmdExit",     "picVol"};
+        QTest::newRow("frmTorusVol")
+            << Window(&forms::frmTorusVol)
+            << QStringList{"txtVolTorusR1", "txtVolTorusR2", "cmdVolTorus", "cmdClear",
+                           "cmdBack",       "cmdExit",       "picVol"};
+    }
+
     void tabOrder() {
-        QFETCH(WindowId, id);
+        QFETCH(Window, id);
         QFETCH(QStringList, order);
         QWidget *window = show(id);
         QVERIFY(window);
@@ -459,13 +681,13 @@ private Q_SLOTS:
     // pixel that no control or label covers; at scales 1.5 and 2 those are the pixels of the
     // picture drawn at that resolution, not of the first one enlarged.
     void pictureBeneath_data() {
-        QTest::addColumn<WindowId>("id");
-        for (const WindowId id : forms::windowOrder())
-            QTest::newRow(qPrintable(fromUtf8(forms::layoutOf(id).name))) << id;
+        QTest::addColumn<Window>("id");
+        for (const Window id : forms::windows)
+            QTest::newRow(qPrintable(fromUtf8(id->name))) << id;
     }
 
     void pictureBeneath() {
-        QFETCH(WindowId, id);
+        QFETCH(Window, id);
         QWidget *window = show(id);
         QVERIFY(window);
         const QSize size = deviceSize(window->size());
@@ -488,7 +710,7 @@ private Q_SLOTS:
                 QCOMPARE(QColor(shot.pixel(corner)), QColor(logoAt(corner)));
         }
         QRegion bare(QRect(QPoint(), size));
-        for (const ControlDesc &c : forms::layoutOf(id).controls)
+        for (const ControlDesc &c : id->controls)
             bare -= deviceCover(pixelRect(c));
         const QImage shot = grab(window);
         int pixels = 0;
@@ -515,9 +737,9 @@ private Q_SLOTS:
     }
 
     void labelCaptions() {
-        QFETCH(WindowId, id);
+        QFETCH(Window, id);
         QFETCH(QString, name);
-        const runtime::FormDesc &form = forms::layoutOf(id);
+        const runtime::FormDesc &form = (*id);
         const ControlDesc &desc =
             *std::find_if(form.controls.begin(), form.controls.end(),
                           [&](const ControlDesc &c) { return fromUtf8(c.name) == name; });
@@ -574,22 +796,23 @@ private Q_SLOTS:
     // the first part's text would go on, at a blank it follows after a word gap; the baselines
     // are the same.
     void splitCaptions_data() {
-        QTest::addColumn<WindowId>("id");
+        QTest::addColumn<Window>("id");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
-        QTest::newRow("frmEllipseArea Enter R|adius II") << WindowId::frmEllipseArea << "Label11"
-                                                         << "Label1";
-        QTest::newRow("frmTorusArea Enter R|adius II") << WindowId::frmTorusArea << "Label16"
+        QTest::newRow("frmEllipseArea Enter R|adius II")
+            << Window(&forms::frmEllipseArea) << "Label11"
+            << "Label1";
+        QTest::newRow("frmTorusArea Enter R|adius II") << Window(&forms::frmTorusArea) << "Label16"
                                                        << "Label1";
-        QTest::newRow("frmTorusVol Enter Radius |II") << WindowId::frmTorusVol << "Label28"
+        QTest::newRow("frmTorusVol Enter Radius |II") << Window(&forms::frmTorusVol) << "Label28"
                                                       << "Label1";
     }
 
     void splitCaptions() {
-        QFETCH(WindowId, id);
+        QFETCH(Window, id);
         QFETCH(QString, first);
         QFETCH(QString, second);
-        const runtime::FormDesc &form = forms::layoutOf(id);
+        const runtime::FormDesc &form = (*id);
         QWidget *window = show(id);
         QVERIFY(window);
         auto *head = window->findChild<QLabel *>(first, Qt::FindDirectChildrenOnly);
@@ -651,9 +874,9 @@ private Q_SLOTS:
     }
 
     void controlBackgrounds() {
-        QFETCH(WindowId, id);
+        QFETCH(Window, id);
         QFETCH(QString, name);
-        const runtime::FormDesc &form = forms::layoutOf(id);
+        const runtime::FormDesc &form = (*id);
         const ControlDesc &desc =
             *std::find_if(form.controls.begin(), form.controls.end(),
                           [&](const ControlDesc &c) { return fromUtf8(c.name) == name; });
@@ -677,15 +900,15 @@ private Q_SLOTS:
     // the box's text colour on its background inside a sunken border; the input boxes show
     // what was typed in their text colour.
     void outputLine_data() {
-        QTest::addColumn<WindowId>("id");
-        for (const WindowId id : forms::windowOrder())
-            if (id != WindowId::frmMain)
-                QTest::newRow(qPrintable(fromUtf8(forms::layoutOf(id).name))) << id;
+        QTest::addColumn<Window>("id");
+        for (const Window id : forms::windows)
+            if (id != &forms::frmMain)
+                QTest::newRow(qPrintable(fromUtf8(id->name))) << id;
     }
 
     void outputLine() {
-        QFETCH(WindowId, id);
-        const runtime::FormDesc &form = forms::layoutOf(id);
+        QFETCH(Window, id);
+        const runtime::FormDesc &form = (*id);
         QWidget *window = show(id);
         QVERIFY(window);
         runtime::OutputBox *box = nullptr;
@@ -813,7 +1036,7 @@ private Q_SLOTS:
     }
 
     void buttonCaptions() {
-        QFETCH(WindowId, id);
+        QFETCH(Window, id);
         QFETCH(QString, name);
         QWidget *window = show(id);
         QVERIFY(window);
@@ -917,18 +1140,18 @@ private Q_SLOTS:
     // The X window carries the icon of its role: the main window the main icon, the calculator
     // windows the calculator icon, each image visible.
     void windowIcon_data() {
-        QTest::addColumn<WindowId>("id");
-        for (const WindowId id : forms::windowOrder())
-            QTest::newRow(qPrintable(fromUtf8(forms::layoutOf(id).name))) << id;
+        QTest::addColumn<Window>("id");
+        for (const Window id : forms::windows)
+            QTest::newRow(qPrintable(fromUtf8(id->name))) << id;
     }
 
     void windowIcon() {
-        QFETCH(WindowId, id);
+        QFETCH(Window, id);
         QWidget *window = show(id);
         QVERIFY(window);
-        const runtime::IconRole role = forms::layoutOf(id).icon;
+        const runtime::IconRole role = id->icon;
         QCOMPARE(role,
-                 id == WindowId::frmMain ? runtime::IconRole::Main : runtime::IconRole::Calculator);
+                 id == &forms::frmMain ? runtime::IconRole::Main : runtime::IconRole::Calculator);
         const QIcon &icon = runtime::icon(role);
         const std::vector<quint32> data = xpropNumbers(window, QStringLiteral("_NET_WM_ICON"));
         QVERIFY(!data.empty());
@@ -966,12 +1189,12 @@ private Q_SLOTS:
         dark.setColor(QPalette::Highlight, QColor(0x1d, 0x4f, 0x7a));
         dark.setColor(QPalette::HighlightedText, QColor(0xf4, 0xf4, 0xf0));
         struct Probe {
-            WindowId id;
+            Window id;
             const char *control;
         };
-        const Probe probes[] = {{WindowId::frmSphereArea, "txtAreaSphereRadius"},
-                                {WindowId::frmSphereArea, "picArea"},
-                                {WindowId::frmCylinderArea, "optOne"}};
+        const Probe probes[] = {{&forms::frmSphereArea, "txtAreaSphereRadius"},
+                                {&forms::frmSphereArea, "picArea"},
+                                {&forms::frmCylinderArea, "optOne"}};
         // The sphere window's text: the scheme's own colour for text on the selection where it
         // reads there, as in the dark scheme; black on the default palette's lighter blue.
         const std::pair<QPalette, QColor> schemes[] = {
@@ -989,7 +1212,7 @@ private Q_SLOTS:
                 const QPoint point(area.right() - 4 * scale(), area.center().y());
                 QTRY_VERIFY2(near(grab(window).pixel(point), titleBar, 2), probe.control);
             }
-            auto *input = windowOf(WindowId::frmSphereArea)
+            auto *input = windowOf(&forms::frmSphereArea)
                               ->findChild<QLineEdit *>(QStringLiteral("txtAreaSphereRadius"));
             QVERIFY(input);
             QCOMPARE(input->palette().color(QPalette::Text), text);
@@ -997,7 +1220,7 @@ private Q_SLOTS:
     }
 
 private:
-    QWidget *windowOf(WindowId id) const { return m_windows->slot(id).window(); }
+    QWidget *windowOf(Window id) const { return m_windows->slot(*id).window(); }
 };
 
 int main(int argc, char *argv[]) {

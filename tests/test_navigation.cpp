@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <memory>
 
-using forms::WindowId;
 using testing::control;
 
 class TestNavigation : public QObject {
@@ -23,15 +22,10 @@ class TestNavigation : public QObject {
 private:
     std::unique_ptr<app::WindowSet> m_windows;
 
-    runtime::Form &mainWindow() { return m_windows->slot(WindowId::frmMain); }
+    runtime::Form &mainWindow() { return m_windows->slot(forms::frmMain); }
     QComboBox *selector(const char *name) { return control<QComboBox>(mainWindow(), name); }
 
-    int existing() const {
-        int count = 0;
-        for (const WindowId id : forms::windowOrder())
-            count += m_windows->exists(id) ? 1 : 0;
-        return count;
-    }
+    static int existing() { return testing::builtWindows(); }
 
 private Q_SLOTS:
     void init() {
@@ -101,7 +95,7 @@ private Q_SLOTS:
         QWidget *first = mainWindow().window();
         QVERIFY(testing::chooseFromList(selector("cboArea"), "Ellipse"));
         QTRY_COMPARE(testing::visibleWindows(), QStringList{QStringLiteral("frmEllipseArea")});
-        runtime::Form &ellipse = m_windows->slot(WindowId::frmEllipseArea);
+        runtime::Form &ellipse = m_windows->slot(forms::frmEllipseArea);
         control<QLineEdit>(ellipse, "txtEllipseAreaROne")->setText("12");
         QTest::mouseClick(control<QPushButton>(ellipse, "cmdBack"), Qt::LeftButton);
 
@@ -148,16 +142,17 @@ private Q_SLOTS:
         QCOMPARE(name(control<QPushButton>(mainWindow(), "cmdExit")), QStringLiteral("Exit"));
         QCOMPARE(name(selector("cboArea")), QStringLiteral("Geometric Shapes Areas"));
         QCOMPARE(name(selector("cboVolume")), QStringLiteral("Geometric  Shapes Volumes"));
-        runtime::Form &triangle = m_windows->slot(WindowId::frmTriangleArea);
+        runtime::Form &triangle = m_windows->slot(forms::frmTriangleArea);
         QCOMPARE(name(triangle.window()), QStringLiteral("Area of Triangle"));
         QCOMPARE(name(control<QPushButton>(triangle, "cmdClose")), QStringLiteral("Close"));
     }
 
     void aHandlerThatRaisesIsReportedAndTheProgramGoesOn() {
-        QString report;
-        testing::answerNextMessageBox(&report);
-        runtime::runHandler([] { runtime::raiseOverflow("pyramid product B x H"); });
-        QCOMPARE(report, QStringLiteral("Overflow in pyramid product B x H."));
+        testing::MessageBoxAnswerer answerer;
+        runtime::runHandler([] { runtime::raiseOverflow(runtime::Step{"pyramid product B x H"}); });
+        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(answerer.seen().first().text,
+                 QStringLiteral("Overflow in pyramid product B x H."));
         QCOMPARE(testing::visibleWindows(), QStringList{QStringLiteral("frmMain")});
     }
 
@@ -191,7 +186,7 @@ int runChild(const QString &action) {
     windows.start();
     QTimer::singleShot(4000, [] { QCoreApplication::exit(3); });
     QTimer::singleShot(0, [&] {
-        runtime::Form &main = windows.slot(WindowId::frmMain);
+        runtime::Form &main = windows.slot(forms::frmMain);
         if (action == QLatin1String("exit")) {
             QTest::mouseClick(control<QPushButton>(main, "cmdExit"), Qt::LeftButton);
         } else if (action == QLatin1String("alt-x")) {
@@ -200,14 +195,14 @@ int runChild(const QString &action) {
             if (QTest::qWaitForWindowActive(main.window()))
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
         } else if (action == QLatin1String("close")) {
-            windows.switchTo(WindowId::frmConeVol);
-            QTest::mouseClick(control<QPushButton>(windows.slot(WindowId::frmConeVol), "cmdExit"),
+            windows.switchTo(forms::frmConeVol);
+            QTest::mouseClick(control<QPushButton>(windows.slot(forms::frmConeVol), "cmdExit"),
                               Qt::LeftButton);
         } else if (action == QLatin1String("title-main")) {
             main.window()->close();
         } else if (action == QLatin1String("title-calculator")) {
-            windows.switchTo(WindowId::frmCircleArea);
-            windows.slot(WindowId::frmCircleArea).window()->close();
+            windows.switchTo(forms::frmCircleArea);
+            windows.slot(forms::frmCircleArea).window()->close();
         }
     });
     return testing::runUntilEnd();

@@ -291,16 +291,14 @@ void TestNumbers::checkedArithmetic() {
     QFETCH(int, expected);
 
     try {
-        const std::int16_t result = apply(op, static_cast<std::int16_t>(a),
-                                          static_cast<std::int16_t>(b), {"named step", 1, 2});
+        const std::int16_t result =
+            apply(op, static_cast<std::int16_t>(a), static_cast<std::int16_t>(b), {"named step"});
         QVERIFY2(fits, "no overflow raised");
         QCOMPARE(int{result}, expected);
-    } catch (const runtime::StepOverflow &error) {
+    } catch (const RuntimeError &error) {
         QVERIFY2(!fits, error.what());
-        QCOMPARE(error.kind(), ErrorKind::Overflow);
-        QCOMPARE(error.step(), std::string("named step"));
-        QCOMPARE(error.first(), 1);
-        QCOMPARE(error.second(), 2);
+        QCOMPARE(error.kind(), ErrorKind::StepOverflow);
+        QCOMPARE(error.operation(), std::string("named step"));
     }
 }
 
@@ -406,30 +404,26 @@ void TestNumbers::integerText() {
 void TestNumbers::errorReport_data() {
     QTest::addColumn<ErrorKind>("kind");
     QTest::addColumn<QByteArray>("operation");
-    QTest::addColumn<QByteArray>("caption");
     QTest::addColumn<QByteArray>("report");
 
     QTest::newRow("overflow in a step")
-        << ErrorKind::Overflow << QByteArray("pyramid product B x H") << QByteArray()
+        << ErrorKind::StepOverflow << QByteArray("pyramid product B x H")
         << QByteArray("Overflow in pyramid product B x H.");
-    QTest::newRow("float error in a step")
-        << ErrorKind::FloatError << QByteArray("constant 1/3") << QByteArray()
-        << QByteArray("Floating-point error in constant 1/3.");
+    QTest::newRow("float error in a step") << ErrorKind::FloatError << QByteArray("constant 1/3")
+                                           << QByteArray("Floating-point error in constant 1/3.");
     QTest::newRow("control failure")
-        << ErrorKind::ControlFailure << QByteArray("showing the window") << QByteArray()
+        << ErrorKind::ControlFailure << QByteArray("showing the window")
         << QByteArray("Control call failed in showing the window.");
 }
 
 void TestNumbers::errorReport() {
     QFETCH(ErrorKind, kind);
     QFETCH(QByteArray, operation);
-    QFETCH(QByteArray, caption);
     QFETCH(QByteArray, report);
 
-    const RuntimeError error(kind, operation.toStdString(), caption.toStdString());
+    const RuntimeError error(kind, operation.toStdString());
     QCOMPARE(error.kind(), kind);
     QCOMPARE(QByteArray::fromStdString(error.operation()), operation);
-    QCOMPARE(QByteArray::fromStdString(error.inputCaption()), caption);
     QCOMPARE(QByteArray(error.what()), report);
 
     // The report survives copying and the object it was read from going away.
@@ -441,7 +435,7 @@ void TestNumbers::raiseFunctions_data() {
     QTest::addColumn<ErrorKind>("kind");
     QTest::addColumn<QByteArray>("name");
 
-    QTest::newRow("overflow") << ErrorKind::Overflow << QByteArray("Overflow");
+    QTest::newRow("overflow") << ErrorKind::StepOverflow << QByteArray("Overflow");
     QTest::newRow("float error") << ErrorKind::FloatError << QByteArray("Floating-point error");
     QTest::newRow("control failure")
         << ErrorKind::ControlFailure << QByteArray("Control call failed");
@@ -454,8 +448,9 @@ void TestNumbers::raiseFunctions() {
     QCOMPARE(QByteArray::fromStdString(runtime::errorName(kind)), name);
     try {
         switch (kind) {
-        case ErrorKind::Overflow:
-            runtime::raiseOverflow("step");
+        case ErrorKind::InputOverflow:
+        case ErrorKind::StepOverflow:
+            runtime::raiseOverflow(runtime::Step{"step"});
         case ErrorKind::FloatError:
             runtime::raiseFloatError("step");
         case ErrorKind::ControlFailure:
@@ -465,7 +460,6 @@ void TestNumbers::raiseFunctions() {
     } catch (const RuntimeError &error) {
         QCOMPARE(error.kind(), kind);
         QCOMPARE(error.operation(), std::string("step"));
-        QVERIFY(error.inputCaption().empty());
         QCOMPARE(QByteArray(error.what()), name + " in step.");
     }
 }

@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <memory>
 
-using forms::WindowId;
+using Window = const runtime::FormDesc *;
 using testing::control;
 
 namespace {
@@ -45,9 +45,9 @@ QPushButton *buttonReading(QWidget *window, const QString &text) {
     return nullptr;
 }
 
-WindowId windowNamed(const QString &name) {
-    for (const WindowId id : forms::windowOrder()) {
-        const std::string_view windowName = forms::layoutOf(id).name;
+Window windowNamed(const QString &name) {
+    for (const Window id : forms::windows) {
+        const std::string_view windowName = id->name;
         if (name == QLatin1String(windowName.data(), static_cast<qsizetype>(windowName.size())))
             return id;
     }
@@ -119,10 +119,10 @@ private:
 
     // Switches to the window and returns what it shows once it is active.
     Page open(const QString &name) {
-        const WindowId id = windowNamed(name);
-        m_windows->switchTo(id);
+        const Window id = windowNamed(name);
+        m_windows->switchTo(*id);
         Page page;
-        page.window = m_windows->slot(id).window();
+        page.window = m_windows->slot(*id).window();
         if (!page.window || !QTest::qWaitForWindowActive(page.window))
             return {};
         page.inputs = page.window->findChildren<QLineEdit *>();
@@ -173,7 +173,7 @@ private Q_SLOTS:
     void init() {
         m_windows = std::make_unique<app::WindowSet>();
         m_windows->start();
-        QVERIFY(QTest::qWaitForWindowExposed(m_windows->slot(WindowId::frmMain).window()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_windows->slot(forms::frmMain).window()));
     }
 
     void cleanup() { m_windows.reset(); }
@@ -330,7 +330,7 @@ private Q_SLOTS:
     }
 
     void backAndReturnKeepsThePage() {
-        runtime::Form &main = m_windows->slot(WindowId::frmMain);
+        runtime::Form &main = m_windows->slot(forms::frmMain);
         QVERIFY(testing::chooseFromList(control<QComboBox>(main, "cboVolume"), "Cone"));
         QTRY_COMPARE(testing::visibleWindows(), QStringList{QStringLiteral("frmConeVol")});
         const Page page = open(QStringLiteral("frmConeVol"));
@@ -621,7 +621,7 @@ private Q_SLOTS:
         QCOMPARE(page.output->toolTip(), sentence);
     }
 
-    void aNumberThatIsNotWholeIsNotedOnItsBox() {
+    void aTextNotReadWholeIsNotedOnItsBox() {
         // Steps on one window, each going on from where the one before left it: the texts typed
         // first (none: left as they are), the button pressed, then each box's note.
         struct Step {
@@ -634,10 +634,11 @@ private Q_SLOTS:
             {"a half, noted on its own box", {"2.5", "4"}, "Calculate", {"2.5 was read as 2", ""}},
             {"typing keeps the note until Calculate", {"3", "4"}, "", {"2.5 was read as 2", ""}},
             {"a whole number removes it", {}, "Calculate", {"", ""}},
-            {"written as numbers are printed",
-             {"12abc", "7.60"},
+            {"written as typed",
+             {" 12abc ", "7.60"},
              "Calculate",
-             {"", "7.6 was read as 8"}},
+             {"12abc was read as 12", "7.60 was read as 8"}},
+            {"a whole number written otherwise has none", {"+07", "7.0"}, "Calculate", {"", ""}},
             {"Clear removes it", {}, "Clear", {"", ""}},
             {"both boxes",
              {"-0.4", "2.5"},

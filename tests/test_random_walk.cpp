@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -32,7 +33,7 @@
 #include <vector>
 
 using calc::Integer;
-using forms::WindowId;
+using Window = const runtime::FormDesc *;
 using runtime::OutputBox;
 using runtime::RuntimeError;
 using runtime::Variant;
@@ -42,74 +43,64 @@ namespace {
 using Inputs = std::array<Integer, 3>;
 using Formula = std::function<Variant(const Variant &pi, const Inputs &in)>;
 
-// What a calculator window is made of, as a person sees it: which boxes feed which formula.
+// A calculator window as the walk drives it: its record, and the formula it is expected to print.
 struct Page {
-    WindowId id;
+    Window id;
     const char *calculate;
     std::vector<const char *> inputs; // reading order, top to bottom
     Formula formula;                  // the cylinder area's depends on its options
 };
 
-const std::vector<Page> &pages() {
+// Returns the formula each calculator window prints, by window name.
+const std::map<std::string_view, Formula> &expectedFormulas() {
     using namespace calc;
-    static const std::vector<Page> table{
-        {WindowId::frmTriangleArea,
-         "cmdTriArea",
-         {"txtbAreaTri", "txthAreaTri"},
+    static const std::map<std::string_view, Formula> formulas{
+        {"frmTriangleArea",
          [](const Variant &, const Inputs &in) { return Variant(triangleArea(in[0], in[1])); }},
-        {WindowId::frmCircleArea,
-         "cmdCircleArea",
-         {"txtCircleAreaRadius"},
+        {"frmCircleArea",
          [](const Variant &pi, const Inputs &in) { return Variant(circleArea(pi, in[0])); }},
-        {WindowId::frmEllipseArea,
-         "cmdEllipseArea",
-         {"txtEllipseAreaROne", "txtEllipseAreaRTwo"},
-         [](const Variant &pi, const Inputs &in) {
-             return Variant(ellipseArea(pi, in[0], in[1]));
-         }},
-        {WindowId::frmSphereArea,
-         "cmdAreaSphere",
-         {"txtAreaSphereRadius"},
+        {"frmEllipseArea", [](const Variant &pi,
+                              const Inputs &in) { return Variant(ellipseArea(pi, in[0], in[1])); }},
+        {"frmSphereArea",
          [](const Variant &pi, const Inputs &in) { return Variant(sphereSurface(pi, in[0])); }},
-        {WindowId::frmCylinderArea,
-         "cmdCylinderArea",
-         {"txtCylAreaRadius", "txtCylAreaHeight"},
-         nullptr},
-        {WindowId::frmTorusArea,
-         "cmdAreaTorus",
-         {"txtAreaTorusRadius1", "txtAreaTorusRadius2"},
+        {"frmCylinderArea", nullptr},
+        {"frmTorusArea",
          [](const Variant &pi, const Inputs &in) { return torusSurface(pi, in[0], in[1]); }},
-        {WindowId::frmSphereVol,
-         "cmdVolSphere",
-         {"txtVolSphereRadius"},
+        {"frmSphereVol",
          [](const Variant &pi, const Inputs &in) { return Variant(sphereVolume(pi, in[0])); }},
-        {WindowId::frmPyramidVol,
-         "cmdVolPyramid",
-         {"txtVolumePyramidB", "txtVolumePyramidH"},
+        {"frmPyramidVol",
          [](const Variant &, const Inputs &in) { return Variant(pyramidVolume(in[0], in[1])); }},
-        {WindowId::frmEllipsoidVol,
-         "cmdVolEllipsoid",
-         {"txtVolEllipsoidR1", "txtVolEllipsoidR2", "txtVolEllipsoidR3"},
+        {"frmEllipsoidVol",
          [](const Variant &pi, const Inputs &in) {
              return Variant(ellipsoidVolume(pi, in[0], in[1], in[2]));
          }},
-        {WindowId::frmCylinderVol,
-         "cmdVolCylinder",
-         {"txtVolCylinderR", "txtVolCylinderH"},
+        {"frmCylinderVol",
          [](const Variant &pi, const Inputs &in) {
              return Variant(cylinderVolume(pi, in[0], in[1]));
          }},
-        {WindowId::frmConeVol,
-         "cmdVolCone",
-         {"txtVolConeR", "txtVolConeH"},
+        {"frmConeVol",
          [](const Variant &pi, const Inputs &in) { return Variant(coneVolume(pi, in[0], in[1])); }},
-        {WindowId::frmTorusVol,
-         "cmdVolTorus",
-         {"txtVolTorusR1", "txtVolTorusR2"},
-         [](const Variant &pi, const Inputs &in) {
-             return Variant(torusVolume(pi, in[0], in[1]));
-         }},
+        {"frmTorusVol", [](const Variant &pi,
+                           const Inputs &in) { return Variant(torusVolume(pi, in[0], in[1])); }},
     };
+    return formulas;
+}
+
+const std::vector<Page> &pages() {
+    static const std::vector<Page> table = [] {
+        std::vector<Page> all;
+        for (const forms::Calculator *window : forms::calculators) {
+            Page page{
+                window, window->calculate.name.data(), {}, expectedFormulas().at(window->name)};
+            // The names are the tables' string literals, so each ends in a null character.
+            for (const std::string_view input : window->inputs()) {
+                if (!input.empty())
+                    page.inputs.push_back(input.data());
+            }
+            all.push_back(std::move(page));
+        }
+        return all;
+    }();
     return table;
 }
 
@@ -133,9 +124,8 @@ const std::array<std::pair<const char *, Formula>, 3> &cylinderOptions() {
     return options;
 }
 
-QString windowName(WindowId id) {
-    return QString::fromUtf8(forms::layoutOf(id).name.data(),
-                             static_cast<qsizetype>(forms::layoutOf(id).name.size()));
+QString windowName(Window id) {
+    return QString::fromUtf8(id->name.data(), static_cast<qsizetype>(id->name.size()));
 }
 
 // Returns whether `text` is what the output box may show: the shortest text of a finite double.
@@ -162,44 +152,6 @@ void type(QWidget *widget, const QString &text) {
         i += length - 1;
     }
 }
-
-// Answers every message box the moment it is shown, and keeps what it said.
-class InstantBoxAnswerer : public QObject {
-public:
-    struct Box {
-        QString objectName;
-        QString text;
-    };
-
-    InstantBoxAnswerer() { qApp->installEventFilter(this); }
-    ~InstantBoxAnswerer() override { qApp->removeEventFilter(this); }
-
-    std::vector<Box> take() { return std::exchange(m_seen, {}); }
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override {
-        if (event->type() != QEvent::Show)
-            return false;
-        auto *box = qobject_cast<QMessageBox *>(object);
-        if (!box)
-            return false;
-        m_seen.push_back({box->objectName(), box->text()});
-        // Pressed from the box's own event loop, as a person would once it is up.
-        QMetaObject::invokeMethod(
-            box,
-            [box] {
-                if (QAbstractButton *ok = box->button(QMessageBox::Ok))
-                    ok->click();
-                else
-                    box->reject();
-            },
-            Qt::QueuedConnection);
-        return false;
-    }
-
-private:
-    std::vector<Box> m_seen;
-};
 
 // Texts a person might type: numbers near every boundary, in every notation the reader
 // accepts or refuses, with blanks, junk, letters and characters from other scripts.
@@ -316,10 +268,10 @@ public:
         return shown.size() == 1 ? shown.front() : QString();
     }
 
-    runtime::Form &form(WindowId id) { return m_windows.slot(id); }
+    runtime::Form &form(Window id) { return m_windows.slot(*id); }
 
 private:
-    template <class Widget> Widget *widget(WindowId id, const char *name) {
+    template <class Widget> Widget *widget(Window id, const char *name) {
         return testing::control<Widget>(form(id), name);
     }
 
@@ -333,7 +285,7 @@ private:
 
     QString actOnMain() {
         const char *name = m_texts.chance(50) ? "cboArea" : "cboVolume";
-        QComboBox *combo = widget<QComboBox>(WindowId::frmMain, name);
+        QComboBox *combo = widget<QComboBox>(&forms::frmMain, name);
         const int roll = m_texts.below(100);
         if (roll < 50)
             return choose(combo, m_texts.below(combo->count()));
@@ -418,7 +370,7 @@ private:
         if (roll < 45)
             return typeIntoBox(
                 widget<QLineEdit>(page.id, page.inputs[m_texts.below(int(page.inputs.size()))]));
-        if (roll < 55 && page.id == WindowId::frmCylinderArea) {
+        if (roll < 55 && page.id == &forms::frmCylinderArea) {
             auto *option = widget<QRadioButton>(page.id, cylinderOptions()[m_texts.below(3)].first);
             QTest::mouseClick(option, Qt::LeftButton);
             return option->isChecked() ? QString() : QStringLiteral("a clicked option is off");
@@ -514,20 +466,22 @@ private:
             try {
                 line =
                     QString::fromStdString(runtime::numberText(formula(calc::piValue(), values)));
-            } catch (const runtime::StepOverflow &error) {
-                // Reported with the captions of the two boxes; the focus goes to the first.
-                const auto caption = [&](int position) {
-                    return widget<QLineEdit>(page.id, page.inputs[std::size_t(position)])
-                        ->accessibleName()
-                        .toStdString();
-                };
-                m_expectedBoxes.push_back(
-                    {QStringLiteral("errorReport"),
-                     QString::fromStdString(runtime::stepOverflowReport(
-                         error.step(), caption(error.first()), caption(error.second())))});
-                focus = widget<QLineEdit>(page.id, page.inputs[std::size_t(error.first())]);
             } catch (const RuntimeError &error) {
-                m_expectedBoxes.push_back({QStringLiteral("errorReport"), error.what()});
+                if (error.kind() != runtime::ErrorKind::StepOverflow) {
+                    m_expectedBoxes.push_back({QStringLiteral("errorReport"), error.what()});
+                } else {
+                    // Reported with the captions of the first two boxes; the focus goes to the
+                    // first.
+                    const auto caption = [&](std::size_t position) {
+                        return widget<QLineEdit>(page.id, page.inputs[position])
+                            ->accessibleName()
+                            .toStdString();
+                    };
+                    m_expectedBoxes.push_back({QStringLiteral("errorReport"),
+                                               QString::fromStdString(runtime::stepOverflowReport(
+                                                   error.operation(), caption(0), caption(1)))});
+                    focus = widget<QLineEdit>(page.id, page.inputs[0]);
+                }
             }
         }
 
@@ -562,21 +516,22 @@ private:
 
         if (QApplication::activeModalWidget())
             return QStringLiteral("a modal window is still open");
-        const std::vector<InstantBoxAnswerer::Box> seen = m_answerer.take();
+        const QList<testing::SeenMessageBox> seen = m_answerer.take();
         m_boxes += int(seen.size());
         for (const auto &box : seen) {
             if (box.text.isEmpty())
                 return QStringLiteral("a message box %1 said nothing").arg(box.objectName);
         }
-        if (seen.size() != m_expectedBoxes.size())
+        if (std::size_t(seen.size()) != m_expectedBoxes.size())
             return QStringLiteral("%1 message boxes where %2 were due")
                 .arg(seen.size())
                 .arg(m_expectedBoxes.size());
-        for (std::size_t i = 0; i < seen.size(); ++i) {
-            if (seen[i].objectName != m_expectedBoxes[i].objectName ||
-                seen[i].text != m_expectedBoxes[i].text)
+        for (std::size_t i = 0; i < m_expectedBoxes.size(); ++i) {
+            const testing::SeenMessageBox &box = seen[qsizetype(i)];
+            if (box.objectName != m_expectedBoxes[i].objectName ||
+                box.text != m_expectedBoxes[i].text)
                 return QStringLiteral("message box %1 \"%2\" where %3 \"%4\" was due")
-                    .arg(seen[i].objectName, seen[i].text, m_expectedBoxes[i].objectName,
+                    .arg(box.objectName, box.text, m_expectedBoxes[i].objectName,
                          m_expectedBoxes[i].text);
         }
 
@@ -599,7 +554,7 @@ private:
             return QStringLiteral("%1 program windows").arg(names.size());
 
         for (const Page &page : pages()) {
-            if (!m_windows.exists(page.id) || !form(page.id).window())
+            if (!form(page.id).window())
                 continue;
             const QString line = output(page)->shownLine();
             if (!line.isEmpty() && !isNumberText(line))
@@ -617,7 +572,7 @@ private:
     app::WindowSet &m_windows;
     std::mt19937_64 m_random;
     TextMaker m_texts;
-    InstantBoxAnswerer m_answerer;
+    testing::MessageBoxAnswerer m_answerer;
     QString m_expectedWindow = QStringLiteral("frmMain");
     std::vector<ExpectedBox> m_expectedBoxes;
     int m_boxes = 0;
@@ -670,7 +625,7 @@ private Q_SLOTS:
               static_cast<unsigned long long>(seed), steps, static_cast<unsigned long long>(seed));
         app::WindowSet windows;
         windows.start();
-        QVERIFY(QTest::qWaitForWindowExposed(windows.slot(WindowId::frmMain).window()));
+        QVERIFY(QTest::qWaitForWindowExposed(windows.slot(forms::frmMain).window()));
         Walk walk(windows, seed);
         QElapsedTimer timer;
         timer.start();
@@ -725,8 +680,8 @@ int runChild(const QString &ending, std::uint64_t seed) {
     QTimer::singleShot(0, [&] {
         const QString shown = walk.visible();
         const bool onMain = shown == QLatin1String("frmMain");
-        WindowId current = WindowId::frmMain;
-        for (const WindowId id : forms::windowOrder()) {
+        Window current = &forms::frmMain;
+        for (const Window id : forms::windows) {
             if (windowName(id) == shown)
                 current = id;
         }
@@ -734,13 +689,13 @@ int runChild(const QString &ending, std::uint64_t seed) {
             if (!onMain)
                 QTest::mouseClick(testing::control<QPushButton>(walk.form(current), "cmdBack"),
                                   Qt::LeftButton);
-            QWidget *main = walk.form(WindowId::frmMain).window();
+            QWidget *main = walk.form(&forms::frmMain).window();
             main->activateWindow();
             if (QTest::qWaitForWindowActive(main))
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
         } else if (ending == QLatin1String("close")) {
             if (onMain)
-                windows.switchTo(current = WindowId::frmTorusVol);
+                windows.switchTo(*(current = &forms::frmTorusVol));
             runtime::Form &form = walk.form(current);
             QPushButton *close = testing::control<QPushButton>(form, "cmdExit");
             if (!close)

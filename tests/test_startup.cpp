@@ -52,36 +52,39 @@ void TestStartup::startUpShowsTheMainWindowWithoutImagePlugins() {
              QStringLiteral("painted frmMain; windows built: 1; image-format plugins loaded:"));
 }
 
-// Palette images against Qt's icon reader; the 32-bit ones, whose fourth byte Qt 6.4 takes for
-// opacity, against the desktop icons drawn from them (read by Qt's PNG reader).
+// The window icons, one image for each size they hold: the palette images against Qt's icon
+// reader; the 32-bit ones, whose fourth byte Qt 6.4 takes for opacity, against the desktop icons
+// drawn from them (read by Qt's PNG reader). Of the main icon's three 16-pixel images the last,
+// the 32-bit one, is the one the icon keeps.
 void TestStartup::iconImagesAreWhatTheReadersGive_data() {
-    QTest::addColumn<QString>("icon");
-    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<int>("sizes"); // how many sizes the icon has
     QTest::addColumn<int>("size");
-    QTest::addColumn<QString>("reference"); // a PNG file, or empty for Qt's icon reader
-    const QString main = QString::fromLatin1(assets::mainIconPath);
-    QTest::newRow("main 32x32 8-bit") << main << 0 << 32 << QString();
-    QTest::newRow("main 16x16 1-bit") << main << 1 << 16 << QString();
-    QTest::newRow("main 16x16 4-bit") << main << 2 << 16 << QString();
+    // A PNG file, or empty for the icon file's first image, as Qt's icon reader gives it.
+    QTest::addColumn<QString>("reference");
+    const int main = int(runtime::IconRole::Main);
+    QTest::newRow("main 32x32 8-bit") << main << 3 << 32 << QString();
     QTest::newRow("main 16x16 32-bit") << main << 3 << 16 << committedPath("icon-16.png");
-    QTest::newRow("main 48x48 32-bit") << main << 4 << 48 << committedPath("icon-48.png");
+    QTest::newRow("main 48x48 32-bit") << main << 3 << 48 << committedPath("icon-48.png");
     QTest::newRow("calculator 32x32 8-bit")
-        << QString::fromLatin1(assets::calculatorIconPath) << 0 << 32 << QString();
+        << int(runtime::IconRole::Calculator) << 1 << 32 << QString();
 }
 
 void TestStartup::iconImagesAreWhatTheReadersGive() {
-    QFETCH(QString, icon);
-    QFETCH(int, index);
+    QFETCH(int, role);
+    QFETCH(int, sizes);
     QFETCH(int, size);
     QFETCH(QString, reference);
-    const QList<QImage> images = runtime::iconImages(icon);
-    QImageReader reader(icon);
-    QCOMPARE(images.size(), reader.imageCount());
-    const QImage image = images.at(index);
+    const QIcon &icon = runtime::icon(runtime::IconRole(role));
+    QCOMPARE(icon.availableSizes().size(), sizes);
+    QCOMPARE(icon.availableSizes().count(QSize(size, size)), 1);
+    const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
     QCOMPARE(image.size(), QSize(size, size));
     QImage expected;
     if (reference.isEmpty()) {
-        QVERIFY(reader.jumpToImage(index));
+        QImageReader reader(QString::fromLatin1(role == int(runtime::IconRole::Main)
+                                                    ? assets::mainIconPath
+                                                    : assets::calculatorIconPath));
         expected = reader.read();
     } else {
         QVERIFY(expected.load(reference, "PNG"));
@@ -165,13 +168,11 @@ namespace {
 int runStartUp() {
     app::WindowSet windows;
     windows.start();
-    QWidget *main = windows.slot(forms::WindowId::frmMain).window();
+    QWidget *main = windows.slot(forms::frmMain).window();
     if (!QTest::qWaitForWindowExposed(main))
         return 3;
     main->grab(); // paints every control and the logo beneath them
-    int built = 0;
-    for (const forms::WindowId id : forms::windowOrder())
-        built += windows.exists(id) ? 1 : 0;
+    const int built = testing::builtWindows();
     QStringList plugins;
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly))

@@ -7,6 +7,9 @@
 #   - the program, with no QT_QPA_PLATFORM in a GNOME Wayland session where both displays answer,
 #     opens its main window on Wayland (not X11), whatever else is on its command line; with a
 #     wrong WAYLAND_DISPLAY it opens it on X11, without a warning;
+#   - on Wayland, once its main window is drawn, the program has mapped neither Qt's EGL
+#     client-buffer integration nor a Mesa driver, and it has printed nothing but the protocol
+#     log that WAYLAND_DEBUG asks for;
 #   - where no display answers, it prints one line and exits with status 2;
 #   - --version and --help answer without any display and exit 0.
 set -uo pipefail
@@ -44,7 +47,7 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 [ -S "$work/$socket" ] || { echo "wayland.sh: weston did not start:" >&2; cat "$work/weston.log" >&2; exit 1; }
-unset QT_QPA_PLATFORM XDG_SESSION_TYPE WAYLAND_SOCKET
+unset QT_QPA_PLATFORM XDG_SESSION_TYPE WAYLAND_SOCKET QT_WAYLAND_CLIENT_BUFFER_INTEGRATION
 
 # titles <log>: the titles given to xdg toplevels in a WAYLAND_DEBUG log, one a line, sorted.
 titles() {
@@ -75,6 +78,22 @@ started() {
     done
     return 1
 }
+# drawn <log>: waits until a surface has committed an attached buffer, that is, drawn a frame.
+drawn() {
+    for _ in $(seq 100); do
+        awk '/wl_surface@[0-9]+\.attach\(/ { attached = 1 }
+             attached && /wl_surface@[0-9]+\.commit\(\)/ { found = 1; exit }
+             END { exit !found }' "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# graphics_libraries <pid>: the EGL client-buffer integration and Mesa driver files the process
+# has mapped, one a line. (Qt links the libEGL.so.1 dispatcher itself; that one is fine.)
+graphics_libraries() {
+    grep -oE '[^/ ]*(libqt-plugin-wayland-egl|libEGL_mesa|_dri\.so|libLLVM|libgallium)[^/ ]*$' \
+        "/proc/$1/maps" | sort -u
+}
 # on_x11: whether a window titled as the main window is on the X display.
 on_x11() {
     xwininfo -display "$x_display" -root -tree | grep -q "\"$main_caption\": (\"helmira"
@@ -97,6 +116,21 @@ else
     grep -v '^\[' "$work/program.log" >&2
 fi
 stop "$pid" || fail "the program on Wayland ended by itself"
+
+# On the compositor alone (no desktop's platform theme, which on a compositor without a seat has
+# warnings of its own): shared-memory buffers only, and not a word on standard error.
+WAYLAND_DISPLAY=$socket WAYLAND_DEBUG=1 "$program" 2>"$work/plain.log" &
+pid=$!
+if started "$work/plain.log" "$pid" && drawn "$work/plain.log"; then
+    loaded=$(graphics_libraries "$pid")
+    [ -z "$loaded" ] || fail "on Wayland the program mapped graphics drivers: ${loaded//$'\n'/, }"
+else
+    fail "on Wayland the main window drew no frame"
+fi
+stop "$pid" || fail "the program on Wayland ended by itself"
+# WAYLAND_DEBUG's protocol lines begin with a bracketed time; anything else is the program's.
+printed=$(grep -v '^\[' "$work/plain.log")
+[ -z "$printed" ] || fail "on Wayland the program printed: $printed"
 
 # A wrong WAYLAND_DISPLAY beside a working X display: X11.
 WAYLAND_DISPLAY=no-such-display "$program" 2>"$work/x11.log" &

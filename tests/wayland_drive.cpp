@@ -6,6 +6,7 @@
 
 #include "gui.h"
 
+#include "app/buffers.h"
 #include "app/identity.h"
 #include "runtime/widgets.h"
 
@@ -13,7 +14,6 @@
 
 #include <cstdio>
 
-using forms::WindowId;
 using testing::control;
 
 namespace {
@@ -27,14 +27,14 @@ bool expect(bool ok, const char *why) {
     return ok;
 }
 
-bool shows(WindowId id) {
-    const QString name = QString::fromUtf8(forms::layoutOf(id).name.data(),
-                                           static_cast<qsizetype>(forms::layoutOf(id).name.size()));
+bool shows(const runtime::FormDesc &window) {
+    const QString name =
+        QString::fromUtf8(window.name.data(), static_cast<qsizetype>(window.name.size()));
     return QTest::qWaitFor([&] { return testing::visibleWindows() == QStringList{name}; });
 }
 
 void drive(app::WindowSet &windows) {
-    runtime::Form &main = windows.slot(WindowId::frmMain);
+    runtime::Form &main = windows.slot(forms::frmMain);
     if (!expect(QGuiApplication::platformName() == QLatin1String("wayland"),
                 "not running on the wayland platform") ||
         !expect(QTest::qWaitForWindowExposed(main.window()), "the main window was not exposed"))
@@ -44,9 +44,9 @@ void drive(app::WindowSet &windows) {
     auto *volumes = control<QComboBox>(main, "cboVolume");
     volumes->setFocus();
     QTest::keyClick(volumes, Qt::Key_Down);
-    if (!expect(shows(WindowId::frmSphereVol), "Sphere did not open its window"))
+    if (!expect(shows(forms::frmSphereVol), "Sphere did not open its window"))
         return;
-    runtime::Form &sphere = windows.slot(WindowId::frmSphereVol);
+    runtime::Form &sphere = windows.slot(forms::frmSphereVol);
     QTest::keyClicks(control<QLineEdit>(sphere, "txtVolSphereRadius"), QStringLiteral("3"));
     QTest::mouseClick(control<QPushButton>(sphere, "cmdVolSphere"), Qt::LeftButton);
     if (!expect(control<runtime::OutputBox>(sphere, "picVol")->shownLine() ==
@@ -55,19 +55,20 @@ void drive(app::WindowSet &windows) {
         return;
 
     QTest::mouseClick(control<QPushButton>(sphere, "cmdBack"), Qt::LeftButton);
-    if (!expect(shows(WindowId::frmMain), "Back did not show the main window"))
+    if (!expect(shows(forms::frmMain), "Back did not show the main window"))
         return;
 
     QTest::keyClick(volumes, Qt::Key_Down);
-    if (!expect(shows(WindowId::frmPyramidVol), "Pyramid did not open its window"))
+    if (!expect(shows(forms::frmPyramidVol), "Pyramid did not open its window"))
         return;
-    QTest::mouseClick(control<QPushButton>(windows.slot(WindowId::frmPyramidVol), "cmdExit"),
+    QTest::mouseClick(control<QPushButton>(windows.slot(forms::frmPyramidVol), "cmdExit"),
                       Qt::LeftButton);
 }
 
 } // namespace
 
 int main(int argc, char *argv[]) {
+    app::preferSharedMemoryBuffers();
     QApplication application(argc, argv);
     app::identifyApplication();
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "runtime/layout.h"
+
+#include <QColor>
 #include <QRgb>
 
 #include <algorithm>
@@ -17,6 +20,22 @@ inline double relativeLuminance(QRgb colour) {
     };
     return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) +
            0.0722 * linear(qBlue(colour));
+}
+
+// Returns the colour that the window tables fix for a caption's colour role: white and dark grey;
+// an invalid colour for the roles whose colour the desktop gives.
+inline QColor fixedColour(runtime::ColorRole role) {
+    switch (role) {
+    case runtime::ColorRole::White:
+        return QColor(255, 255, 255);
+    case runtime::ColorRole::DarkGrey:
+        return QColor(64, 64, 64);
+    case runtime::ColorRole::Default:
+    case runtime::ColorRole::TitleBar:
+    case runtime::ColorRole::Desktop:
+        break;
+    }
+    return {};
 }
 
 // Returns the contrast ratio of two relative luminances, from 1 (none) to 21.

@@ -18,10 +18,12 @@ import struct
 import subprocess
 import sys
 import time
-import zlib
 
+import gi
 import pyatspi
-from gi.repository import GLib
+
+gi.require_version("GdkPixbuf", "2.0")
+from gi.repository import GdkPixbuf, GLib
 
 TIMEOUT = 10.0  # seconds for every wait
 # Seconds within which a result must be spoken: well under one on an idle machine, even with
@@ -349,20 +351,14 @@ def save_screen(path):
     for y in range(height):
         line = data[start + y * bytes_per_line:start + y * bytes_per_line + width * 4]
         pixels = struct.unpack(f"{order}{width}I", line)
-        rows.append(b"\0" + bytes(
+        rows.append(bytes(
             value for pixel in pixels
             for value in (channel(pixel, red_mask), channel(pixel, green_mask),
                           channel(pixel, blue_mask))))
-
-    def chunk(kind, body):
-        return (struct.pack(">I", len(body)) + kind + body +
-                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
-
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n")
-        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        out.write(chunk(b"IDAT", zlib.compress(b"".join(rows), 6)))
-        out.write(chunk(b"IEND", b""))
+    screen = GdkPixbuf.Pixbuf.new_from_bytes(GLib.Bytes.new(b"".join(rows)),
+                                             GdkPixbuf.Colorspace.RGB, False, 8, width, height,
+                                             width * 3)
+    screen.savev(path, "png", [], [])
 
 
 # --- what the screen reader says ----------------------------------------------------------

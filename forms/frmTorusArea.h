@@ -1,12 +1,13 @@
-#include "forms/units.h"
+#pragma once
+
+#include "forms/calculatorform.h"
+#include "forms/design.h"
 
 namespace forms {
 
-using namespace design;
+namespace design {
 
-namespace {
-
-constexpr ControlDesc frmTorusAreaControls[] = {
+inline constexpr ControlDesc frmTorusAreaControls[] = {
     row(0, "txtAreaTorusRadius1", TextBox, "", 1560, 240, 1455, 285, "Enter Radius I"),
     row(1, "txtAreaTorusRadius2", TextBox, "", 1560, 600, 1455, 285, "Enter Radius II"),
     row(2, "cmdAreaTorus", CommandButton, "Calculate", 120, 960, 975, 255),
@@ -20,23 +21,19 @@ constexpr ControlDesc frmTorusAreaControls[] = {
     textIn(row(10, "Label1", Label, "adius II", 720, 600, 615, 255), ColorRole::TitleBar),
 };
 
-} // namespace
+} // namespace design
 
-const runtime::FormDesc frmTorusAreaLayout{
-    "frmTorusArea",      "Area of Torus", 3255, 2325, runtime::IconRole::Calculator,
-    frmTorusAreaControls};
+inline void cmdAreaTorus_Click(const CalculatorForm &window) {
+    calc::calculateWithPi(window.output(), calc::torusSurface, window.input(0), window.input(1));
+}
 
-const PageDesc frmTorusAreaPage{
-    WindowId::frmTorusArea,
-    "cmdAreaTorus",
-    "picArea",
-    {"txtAreaTorusRadius1", "txtAreaTorusRadius2"},
+inline constexpr Calculator frmTorusArea{
+    {"frmTorusArea", "Area of Torus", 3255, 2325, runtime::IconRole::Calculator,
+     design::frmTorusAreaControls},
+    {"cboArea", "Torus"},
+    {"cmdAreaTorus", cmdAreaTorus_Click},
     calc::ClearOrder::InputsFirst,
     calc::torusSurfaceFormula,
 };
-
-void cmdAreaTorus_Click(const CalculatorForm &page) {
-    calc::calculateWithPi(page.output(), calc::torusSurface, page.input(0), page.input(1));
-}
 
 } // namespace forms

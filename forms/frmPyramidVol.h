@@ -1,12 +1,13 @@
-#include "forms/units.h"
+#pragma once
+
+#include "forms/calculatorform.h"
+#include "forms/design.h"
 
 namespace forms {
 
-using namespace design;
+namespace design {
 
-namespace {
-
-constexpr ControlDesc frmPyramidVolControls[] = {
+inline constexpr ControlDesc frmPyramidVolControls[] = {
     row(0, "txtVolumePyramidB", TextBox, "", 1320, 120, 1695, 285, "Enter base Area"),
     row(1, "txtVolumePyramidH", TextBox, "", 1320, 480, 1695, 285, "Enter Height"),
     row(2, "cmdVolPyramid", CommandButton, "Calculate", 120, 840, 975, 255),
@@ -19,23 +20,19 @@ constexpr ControlDesc frmPyramidVolControls[] = {
     row(9, "picVol", PictureBox, "", 120, 1200, 2055, 255),
 };
 
-} // namespace
+} // namespace design
 
-const runtime::FormDesc frmPyramidVolLayout{
-    "frmPyramidVol",      "Volume of Pyramid", 3255, 2325, runtime::IconRole::Calculator,
-    frmPyramidVolControls};
+inline void cmdVolPyramid_Click(const CalculatorForm &window) {
+    calc::calculate(window.output(), calc::pyramidVolume, window.input(0), window.input(1));
+}
 
-const PageDesc frmPyramidVolPage{
-    WindowId::frmPyramidVol,
-    "cmdVolPyramid",
-    "picVol",
-    {"txtVolumePyramidB", "txtVolumePyramidH"},
+inline constexpr Calculator frmPyramidVol{
+    {"frmPyramidVol", "Volume of Pyramid", 3255, 2325, runtime::IconRole::Calculator,
+     design::frmPyramidVolControls},
+    {"cboVolume", "Pyramid"},
+    {"cmdVolPyramid", cmdVolPyramid_Click},
     calc::ClearOrder::InputsFirst,
     calc::pyramidVolumeFormula,
 };
-
-void cmdVolPyramid_Click(const CalculatorForm &page) {
-    calc::calculate(page.output(), calc::pyramidVolume, page.input(0), page.input(1));
-}
 
 } // namespace forms

@@ -1,12 +1,13 @@
-#include "forms/units.h"
+#pragma once
+
+#include "forms/calculatorform.h"
+#include "forms/design.h"
 
 namespace forms {
 
-using namespace design;
+namespace design {
 
-namespace {
-
-constexpr ControlDesc frmTorusVolControls[] = {
+inline constexpr ControlDesc frmTorusVolControls[] = {
     row(0, "txtVolTorusR1", TextBox, "", 1440, 120, 1815, 285, "Enter Radius I"),
     row(1, "txtVolTorusR2", TextBox, "", 1440, 480, 1815, 285, "Enter Radius II"),
     row(2, "cmdVolTorus", CommandButton, "Calculate", 120, 840, 1095, 255),
@@ -20,23 +21,19 @@ constexpr ControlDesc frmTorusVolControls[] = {
     textIn(row(10, "Label1", Label, "II", 1200, 480, 375, 255), ColorRole::TitleBar),
 };
 
-} // namespace
+} // namespace design
 
-const runtime::FormDesc frmTorusVolLayout{
-    "frmTorusVol",      "Volume of Torus", 3255, 2325, runtime::IconRole::Calculator,
-    frmTorusVolControls};
+inline void cmdVolTorus_Click(const CalculatorForm &window) {
+    calc::calculateWithPi(window.output(), calc::torusVolume, window.input(0), window.input(1));
+}
 
-const PageDesc frmTorusVolPage{
-    WindowId::frmTorusVol,
-    "cmdVolTorus",
-    "picVol",
-    {"txtVolTorusR1", "txtVolTorusR2"},
+inline constexpr Calculator frmTorusVol{
+    {"frmTorusVol", "Volume of Torus", 3255, 2325, runtime::IconRole::Calculator,
+     design::frmTorusVolControls},
+    {"cboVolume", "Torus"},
+    {"cmdVolTorus", cmdVolTorus_Click},
     calc::ClearOrder::InputsFirst,
     calc::torusVolumeFormula,
 };
-
-void cmdVolTorus_Click(const CalculatorForm &page) {
-    calc::calculateWithPi(page.output(), calc::torusVolume, page.input(0), page.input(1));
-}
 
 } // namespace forms

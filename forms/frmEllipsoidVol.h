@@ -1,12 +1,13 @@
-#include "forms/units.h"
+#pragma once
+
+#include "forms/calculatorform.h"
+#include "forms/design.h"
 
 namespace forms {
 
-using namespace design;
+namespace design {
 
-namespace {
-
-constexpr ControlDesc frmEllipsoidVolControls[] = {
+inline constexpr ControlDesc frmEllipsoidVolControls[] = {
     row(0, "txtVolEllipsoidR1", TextBox, "", 1440, 120, 1695, 285, "Enter Radius I"),
     row(1, "txtVolEllipsoidR2", TextBox, "", 1440, 480, 1695, 285, "Enter Radius II"),
     row(2, "txtVolEllipsoidR3", TextBox, "", 1440, 840, 1695, 285, "Enter Radius III"),
@@ -21,24 +22,20 @@ constexpr ControlDesc frmEllipsoidVolControls[] = {
     row(11, "picVol", PictureBox, "", 120, 1560, 2175, 255),
 };
 
-} // namespace
+} // namespace design
 
-const runtime::FormDesc frmEllipsoidVolLayout{
-    "frmEllipsoidVol",      "Volume of Ellipsoid", 3255, 2325, runtime::IconRole::Calculator,
-    frmEllipsoidVolControls};
+inline void cmdVolEllipsoid_Click(const CalculatorForm &window) {
+    calc::calculateWithPi(window.output(), calc::ellipsoidVolume, window.input(0), window.input(1),
+                          window.input(2));
+}
 
-const PageDesc frmEllipsoidVolPage{
-    WindowId::frmEllipsoidVol,
-    "cmdVolEllipsoid",
-    "picVol",
-    {"txtVolEllipsoidR1", "txtVolEllipsoidR2", "txtVolEllipsoidR3"},
+inline constexpr Calculator frmEllipsoidVol{
+    {"frmEllipsoidVol", "Volume of Ellipsoid", 3255, 2325, runtime::IconRole::Calculator,
+     design::frmEllipsoidVolControls},
+    {"cboVolume", "Ellipsoid"},
+    {"cmdVolEllipsoid", cmdVolEllipsoid_Click},
     calc::ClearOrder::OutputFirst,
     calc::ellipsoidVolumeFormula,
 };
-
-void cmdVolEllipsoid_Click(const CalculatorForm &page) {
-    calc::calculateWithPi(page.output(), calc::ellipsoidVolume, page.input(0), page.input(1),
-                          page.input(2));
-}
 
 } // namespace forms

@@ -1,12 +1,13 @@
-#include "forms/units.h"
+#pragma once
+
+#include "forms/calculatorform.h"
+#include "forms/design.h"
 
 namespace forms {
 
-using namespace design;
+namespace design {
 
-namespace {
-
-constexpr ControlDesc frmCylinderVolControls[] = {
+inline constexpr ControlDesc frmCylinderVolControls[] = {
     row(0, "txtVolCylinderR", TextBox, "", 1320, 120, 1695, 285, "Enter Radius"),
     row(1, "txtVolCylinderH", TextBox, "", 1320, 480, 1695, 285, "Enter Height"),
     row(2, "cmdVolCylinder", CommandButton, "Calculate ", 120, 840, 975, 255),
@@ -19,23 +20,19 @@ constexpr ControlDesc frmCylinderVolControls[] = {
     row(9, "picVol", PictureBox, "", 120, 1320, 1935, 255),
 };
 
-} // namespace
+} // namespace design
 
-const runtime::FormDesc frmCylinderVolLayout{
-    "frmCylinderVol",      "Volume of Cylinder", 3255, 2325, runtime::IconRole::Calculator,
-    frmCylinderVolControls};
+inline void cmdVolCylinder_Click(const CalculatorForm &window) {
+    calc::calculateWithPi(window.output(), calc::cylinderVolume, window.input(0), window.input(1));
+}
 
-const PageDesc frmCylinderVolPage{
-    WindowId::frmCylinderVol,
-    "cmdVolCylinder",
-    "picVol",
-    {"txtVolCylinderR", "txtVolCylinderH"},
+inline constexpr Calculator frmCylinderVol{
+    {"frmCylinderVol", "Volume of Cylinder", 3255, 2325, runtime::IconRole::Calculator,
+     design::frmCylinderVolControls},
+    {"cboVolume", "Cylinder"},
+    {"cmdVolCylinder", cmdVolCylinder_Click},
     calc::ClearOrder::InputsFirst,
     calc::cylinderVolumeFormula,
 };
-
-void cmdVolCylinder_Click(const CalculatorForm &page) {
-    calc::calculateWithPi(page.output(), calc::cylinderVolume, page.input(0), page.input(1));
-}
 
 } // namespace forms

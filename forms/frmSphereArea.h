@@ -1,12 +1,13 @@
-#include "forms/units.h"
+#pragma once
+
+#include "forms/calculatorform.h"
+#include "forms/design.h"
 
 namespace forms {
 
-using namespace design;
+namespace design {
 
-namespace {
-
-constexpr ControlDesc frmSphereAreaControls[] = {
+inline constexpr ControlDesc frmSphereAreaControls[] = {
     textIn(row(0, "txtAreaSphereRadius", TextBox, "", 1320, 240, 1815, 285, "Enter Radius"),
            ColorRole::Desktop),
     row(1, "cmdAreaSphere", CommandButton, "Calculate", 120, 720, 975, 255),
@@ -18,23 +19,19 @@ constexpr ControlDesc frmSphereAreaControls[] = {
     textIn(row(7, "picArea", PictureBox, "", 120, 1200, 2055, 255), ColorRole::Desktop),
 };
 
-} // namespace
+} // namespace design
 
-const runtime::FormDesc frmSphereAreaLayout{
-    "frmSphereArea",      "Area of Sphere", 3255, 2325, runtime::IconRole::Calculator,
-    frmSphereAreaControls};
+inline void cmdAreaSphere_Click(const CalculatorForm &window) {
+    calc::calculateWithPi(window.output(), calc::sphereSurface, window.input(0));
+}
 
-const PageDesc frmSphereAreaPage{
-    WindowId::frmSphereArea,
-    "cmdAreaSphere",
-    "picArea",
-    {"txtAreaSphereRadius"},
+inline constexpr Calculator frmSphereArea{
+    {"frmSphereArea", "Area of Sphere", 3255, 2325, runtime::IconRole::Calculator,
+     design::frmSphereAreaControls},
+    {"cboArea", "Sphere"},
+    {"cmdAreaSphere", cmdAreaSphere_Click},
     calc::ClearOrder::InputsFirst,
     calc::sphereSurfaceFormula,
 };
-
-void cmdAreaSphere_Click(const CalculatorForm &page) {
-    calc::calculateWithPi(page.output(), calc::sphereSurface, page.input(0));
-}
 
 } // namespace forms

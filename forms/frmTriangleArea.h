@@ -1,12 +1,13 @@
-#include "forms/units.h"
+#pragma once
+
+#include "forms/calculatorform.h"
+#include "forms/design.h"
 
 namespace forms {
 
-using namespace design;
+namespace design {
 
-namespace {
-
-constexpr ControlDesc frmTriangleAreaControls[] = {
+inline constexpr ControlDesc frmTriangleAreaControls[] = {
     row(0, "txtbAreaTri", TextBox, "", 1320, 120, 1815, 285, "Enter Base"),
     row(1, "txthAreaTri", TextBox, "", 1320, 480, 1815, 285, "Enter Height"),
     row(2, "cmdTriArea", CommandButton, "Calculate", 120, 840, 975, 255),
@@ -19,23 +20,19 @@ constexpr ControlDesc frmTriangleAreaControls[] = {
     row(9, "Label3", Label, "Helmira Solutions Signed:R.M.K.", 840, 2040, 2175, 255),
 };
 
-} // namespace
+} // namespace design
 
-const runtime::FormDesc frmTriangleAreaLayout{
-    "frmTriangleArea",      "Area of Triangle", 3255, 2325, runtime::IconRole::Calculator,
-    frmTriangleAreaControls};
+inline void cmdTriArea_Click(const CalculatorForm &window) {
+    calc::calculate(window.output(), calc::triangleArea, window.input(0), window.input(1));
+}
 
-const PageDesc frmTriangleAreaPage{
-    WindowId::frmTriangleArea,
-    "cmdTriArea",
-    "picArea",
-    {"txtbAreaTri", "txthAreaTri"},
+inline constexpr Calculator frmTriangleArea{
+    {"frmTriangleArea", "Area of Triangle", 3255, 2325, runtime::IconRole::Calculator,
+     design::frmTriangleAreaControls},
+    {"cboArea", "Triangle"},
+    {"cmdTriArea", cmdTriArea_Click},
     calc::ClearOrder::InputsFirst,
     calc::triangleAreaFormula,
 };
-
-void cmdTriArea_Click(const CalculatorForm &page) {
-    calc::calculate(page.output(), calc::triangleArea, page.input(0), page.input(1));
-}
 
 } // namespace forms

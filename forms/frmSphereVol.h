@@ -1,12 +1,13 @@
-#include "forms/units.h"
+#pragma once
+
+#include "forms/calculatorform.h"
+#include "forms/design.h"
 
 namespace forms {
 
-using namespace design;
+namespace design {
 
-namespace {
-
-constexpr ControlDesc frmSphereVolControls[] = {
+inline constexpr ControlDesc frmSphereVolControls[] = {
     row(0, "txtVolSphereRadius", TextBox, "", 1320, 120, 1935, 285, "Enter Radius"),
     row(1, "cmdVolSphere", CommandButton, "Calculate", 120, 600, 975, 255),
     row(2, "cmdClear", CommandButton, "Clear", 2520, 1080, 615, 255),
@@ -17,23 +18,19 @@ constexpr ControlDesc frmSphereVolControls[] = {
     row(7, "picVol", PictureBox, "", 120, 1080, 2055, 255),
 };
 
-} // namespace
+} // namespace design
 
-const runtime::FormDesc frmSphereVolLayout{
-    "frmSphereVol",      "Volume of Sphere", 3255, 2325, runtime::IconRole::Calculator,
-    frmSphereVolControls};
+inline void cmdVolSphere_Click(const CalculatorForm &window) {
+    calc::calculateWithPi(window.output(), calc::sphereVolume, window.input(0));
+}
 
-const PageDesc frmSphereVolPage{
-    WindowId::frmSphereVol,
-    "cmdVolSphere",
-    "picVol",
-    {"txtVolSphereRadius"},
+inline constexpr Calculator frmSphereVol{
+    {"frmSphereVol", "Volume of Sphere", 3255, 2325, runtime::IconRole::Calculator,
+     design::frmSphereVolControls},
+    {"cboVolume", "Sphere"},
+    {"cmdVolSphere", cmdVolSphere_Click},
     calc::ClearOrder::InputsFirst,
     calc::sphereVolumeFormula,
 };
-
-void cmdVolSphere_Click(const CalculatorForm &page) {
-    calc::calculateWithPi(page.output(), calc::sphereVolume, page.input(0));
-}
 
 } // namespace forms

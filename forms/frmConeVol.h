@@ -1,12 +1,13 @@
-#include "forms/units.h"
+#pragma once
+
+#include "forms/calculatorform.h"
+#include "forms/design.h"
 
 namespace forms {
 
-using namespace design;
+namespace design {
 
-namespace {
-
-constexpr ControlDesc frmConeVolControls[] = {
+inline constexpr ControlDesc frmConeVolControls[] = {
     row(0, "txtVolConeR", TextBox, "", 1200, 120, 1695, 285, "Enter Radius"),
     row(1, "txtVolConeH", TextBox, "", 1200, 480, 1695, 285, "Enter Height"),
     row(2, "cmdVolCone", CommandButton, "Calculate", 120, 840, 975, 255),
@@ -19,22 +20,19 @@ constexpr ControlDesc frmConeVolControls[] = {
     row(9, "picVol", PictureBox, "", 120, 1320, 1935, 255),
 };
 
-} // namespace
+} // namespace design
 
-const runtime::FormDesc frmConeVolLayout{
-    "frmConeVol", "Volume of Cone", 3255, 2325, runtime::IconRole::Calculator, frmConeVolControls};
+inline void cmdVolCone_Click(const CalculatorForm &window) {
+    calc::calculateWithPi(window.output(), calc::coneVolume, window.input(0), window.input(1));
+}
 
-const PageDesc frmConeVolPage{
-    WindowId::frmConeVol,
-    "cmdVolCone",
-    "picVol",
-    {"txtVolConeR", "txtVolConeH"},
+inline constexpr Calculator frmConeVol{
+    {"frmConeVol", "Volume of Cone", 3255, 2325, runtime::IconRole::Calculator,
+     design::frmConeVolControls},
+    {"cboVolume", "Cone"},
+    {"cmdVolCone", cmdVolCone_Click},
     calc::ClearOrder::InputsFirst,
     calc::coneVolumeFormula,
 };
-
-void cmdVolCone_Click(const CalculatorForm &page) {
-    calc::calculateWithPi(page.output(), calc::coneVolume, page.input(0), page.input(1));
-}
 
 } // namespace forms

@@ -1,12 +1,13 @@
-#include "forms/units.h"
+#pragma once
+
+#include "forms/calculatorform.h"
+#include "forms/design.h"
 
 namespace forms {
 
-using namespace design;
+namespace design {
 
-namespace {
-
-constexpr ControlDesc frmEllipseAreaControls[] = {
+inline constexpr ControlDesc frmEllipseAreaControls[] = {
     row(0, "txtEllipseAreaROne", TextBox, "", 1560, 240, 1575, 285, "Enter Radius I"),
     row(1, "txtEllipseAreaRTwo", TextBox, "", 1560, 600, 1575, 285, "Enter Radius II"),
     row(2, "cmdEllipseArea", CommandButton, "Calculate", 120, 960, 1215, 255),
@@ -20,23 +21,19 @@ constexpr ControlDesc frmEllipseAreaControls[] = {
     textIn(row(10, "Label1", Label, "adius II", 720, 600, 735, 255), ColorRole::TitleBar),
 };
 
-} // namespace
+} // namespace design
 
-const runtime::FormDesc frmEllipseAreaLayout{
-    "frmEllipseArea",      "Area of Ellipse", 3240, 2355, runtime::IconRole::Calculator,
-    frmEllipseAreaControls};
+inline void cmdEllipseArea_Click(const CalculatorForm &window) {
+    calc::calculateWithPi(window.output(), calc::ellipseArea, window.input(0), window.input(1));
+}
 
-const PageDesc frmEllipseAreaPage{
-    WindowId::frmEllipseArea,
-    "cmdEllipseArea",
-    "picArea",
-    {"txtEllipseAreaROne", "txtEllipseAreaRTwo"},
+inline constexpr Calculator frmEllipseArea{
+    {"frmEllipseArea", "Area of Ellipse", 3240, 2355, runtime::IconRole::Calculator,
+     design::frmEllipseAreaControls},
+    {"cboArea", "Ellipse"},
+    {"cmdEllipseArea", cmdEllipseArea_Click},
     calc::ClearOrder::OutputFirst,
     calc::ellipseAreaFormula,
 };
-
-void cmdEllipseArea_Click(const CalculatorForm &page) {
-    calc::calculateWithPi(page.output(), calc::ellipseArea, page.input(0), page.input(1));
-}
 
 } // namespace forms
