@@ -1,12 +1,12 @@
 #include "runtime/form.h"
 
+#include "runtime/platform.h"
 #include "runtime/program.h"
 #include "runtime/style.h"
 #include "runtime/text.h"
 #include "runtime/tooltip.h"
 #include "runtime/widgets.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -19,13 +19,6 @@
 
 #include <algorithm>
 #include <limits>
-
-#if __has_include(<xcb/xproto.h>)
-#include <xcb/xproto.h>
-#define HELMIRA_HAVE_XCB 1
-#else
-#define HELMIRA_HAVE_XCB 0
-#endif
 
 namespace runtime {
 
@@ -91,38 +84,13 @@ QAccessibleInterface *formWindowAccessible(const QString &, QObject *object) {
     return nullptr;
 }
 
-#if HELMIRA_HAVE_XCB
-// Choosing from a selector's list hides its window while the X server still has to hand the
-// keyboard back to it from the closing list; Qt would then activate the hidden window and, its
-// focus widget being hidden too, move the focus on to the next control. A window is given the
-// focus only while it is shown.
-class HiddenWindowFocusFilter : public QAbstractNativeEventFilter {
-public:
-    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7f) != XCB_FOCUS_IN)
-            return false;
-        const auto *focusIn = static_cast<const xcb_focus_in_event_t *>(message);
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (dynamic_cast<FormWindow *>(window) && window->internalWinId() == focusIn->event)
-                return !window->isVisible();
-        }
-        return false;
+// Whether `id` is the native window of one of the program's windows while that is hidden.
+bool hiddenFormWindow(WId id) {
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (dynamic_cast<FormWindow *>(window) && window->internalWinId() == id)
+            return !window->isVisible();
     }
-};
-#endif
-
-void installHiddenWindowFocusFilter() {
-#if HELMIRA_HAVE_XCB
-    static HiddenWindowFocusFilter filter;
-    static const bool installed = [] {
-        QCoreApplication::instance()->installNativeEventFilter(&filter);
-        return true;
-    }();
-    Q_UNUSED(installed);
-#endif
+    return false;
 }
 
 // Tells assistive technology where each option button stands among the window's option
@@ -300,7 +268,7 @@ void Form::Hide() {
 }
 
 void Form::build() {
-    installHiddenWindowFocusFilter();
+    platform::installHiddenWindowFocusFilter(hiddenFormWindow);
     auto window = std::make_unique<FormWindow>();
     window->setObjectName(fromUtf8(m_layout.name));
     window->setWindowTitle(fromUtf8(m_layout.caption));

@@ -2,13 +2,10 @@
 
 #include "runtime/error.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
-
-// newlocale and strtod_l
-#include <locale.h>
-#include <stdlib.h>
 
 namespace runtime {
 
@@ -29,10 +26,43 @@ std::size_t skipDigits(std::string_view text, std::size_t from) {
     return from;
 }
 
-// The "C" locale, created once, so that reading numbers never depends on the user's locale.
-locale_t cLocale() {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return locale;
+// Returns the power of ten of the first significant digit of `number` (digits with an optional
+// point, then an optional exponent; no sign), or 0 when it has none. Huge exponents saturate far
+// beyond the range of a double.
+long decimalOrder(std::string_view number) {
+    const std::size_t exponentAt = std::min(number.find_first_of("eE"), number.size());
+    const std::string_view mantissa = number.substr(0, exponentAt);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_not_of("0.");
+    if (first == std::string_view::npos)
+        return 0;
+    long order =
+        first < point ? static_cast<long>(point - first - 1) : -static_cast<long>(first - point);
+    std::size_t pos = exponentAt + 1;
+    const bool negative = pos < number.size() && number[pos] == '-';
+    if (pos < number.size() && (number[pos] == '+' || number[pos] == '-'))
+        ++pos;
+    long exponent = 0;
+    for (; pos < number.size(); ++pos)
+        exponent = std::min(exponent * 10 + (number[pos] - '0'), 1000000L);
+    order += negative ? -exponent : exponent;
+    return order;
+}
+
+// Returns the double nearest to `number`, a decimal number in C syntax without leading blanks,
+// halfway cases to even, whatever the locale. Beyond the largest double it gives an infinity,
+// below half the smallest denormal a zero, both of the number's sign, as C's strtod does.
+double decimalToDouble(std::string_view number) {
+    const bool negative = !number.empty() && number.front() == '-';
+    if (!number.empty() && (number.front() == '-' || number.front() == '+'))
+        number.remove_prefix(1);
+    double value = 0.0;
+    const std::from_chars_result result =
+        std::from_chars(number.data(), number.data() + number.size(), value);
+    // Out of range leaves the value as it was: the number's order says which way it fell.
+    if (result.ec == std::errc::result_out_of_range)
+        value = decimalOrder(number) > 0 ? HUGE_VAL : 0.0;
+    return negative ? -value : value;
 }
 
 std::int16_t narrowChecked(int value, const Step &step) {
@@ -95,8 +125,7 @@ double numberFromText(std::string_view text) {
         return 0.0;
     // The matched text is a complete number in C syntax, so the conversion reads all of it and
     // rounds correctly; out-of-range values come back as infinity or as zero or a denormal.
-    const std::string number(found);
-    return strtod_l(number.c_str(), nullptr, cLocale());
+    return decimalToDouble(found);
 }
 
 std::optional<std::int16_t> roundToInteger(double value) {

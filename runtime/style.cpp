@@ -1,6 +1,7 @@
 #include "runtime/style.h"
 
 #include "assets/assets.h"
+#include "runtime/platform.h"
 
 #include <QApplication>
 #include <QFile>
@@ -70,15 +71,12 @@ QStringList installedFamily(const QStringList &wanted) {
 QFont font(FontRole role) {
     QFont result;
     if (role == FontRole::Signature) {
-        static const QStringList signature =
-            installedFamily({QStringLiteral("Script"), QStringLiteral("Dancing Script"),
-                             QStringLiteral("URW Chancery L"), QStringLiteral("Z003")});
+        static const QStringList signature = installedFamily(platform::fontFamilies(role));
         result.setFamilies(signature);
         result.setStyleHint(QFont::Cursive);
         result.setWeight(QFont::Normal);
     } else {
-        static const QStringList control = installedFamily(
-            {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")});
+        static const QStringList control = installedFamily(platform::fontFamilies(role));
         result.setFamilies(control);
         result.setStyleHint(QFont::Serif);
         result.setWeight(QFont::Bold);

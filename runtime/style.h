@@ -30,8 +30,8 @@ private:
     std::thread m_thread;
 };
 
-// Returns the font of a role: the control font (Times New Roman bold 8.25 pt, Liberation Serif
-// standing in) or the signature font (Script 8.25 pt, an installed script face standing in).
+// Returns the font of a role: the control font (Times New Roman bold 8.25 pt) or the signature
+// font (Script 8.25 pt), each the first installed family of platform::fontFamilies.
 QFont font(FontRole role);
 
 // Returns the concrete colour of a role on the current palette, or an invalid colour for

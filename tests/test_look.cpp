@@ -395,9 +395,13 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        for (const char *tool : {"xwininfo", "xprop"})
-            QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(), tool);
+        // On Windows (under Wine), only the checks that read no X11 property run.
+        if (QGuiApplication::platformName() != QLatin1String("windows")) {
+            QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+            for (const char *tool : {"xwininfo", "xprop"})
+                QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
+                         tool);
+        }
         const char *logo = scaleFactor() == 2     ? assets::logo2xPath
                            : scaleFactor() == 1.5 ? assets::logo15xPath
                                                   : assets::logoPath;

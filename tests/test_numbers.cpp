@@ -34,9 +34,9 @@ QByteArray repeated(char c, int count) {
     return QByteArray(count, c);
 }
 
-// Exact comparison; two NaNs count as the same.
+// Exact comparison, zeros by their sign too; two NaNs count as the same.
 bool sameDouble(double a, double b) {
-    return a == b || (std::isnan(a) && std::isnan(b));
+    return (a == b && std::signbit(a) == std::signbit(b)) || (std::isnan(a) && std::isnan(b));
 }
 
 QByteArray describe(double value) {
@@ -149,6 +149,16 @@ void TestNumbers::numberFromText_data() {
     QTest::newRow("too large gives infinity") << QByteArray("1e400") << infinity;
     QTest::newRow("too large negative gives minus infinity") << QByteArray("-1e400") << -infinity;
     QTest::newRow("too small gives zero") << QByteArray("1e-400") << 0.0;
+    QTest::newRow("too small negative gives minus zero") << QByteArray("-1e-400") << -0.0;
+    QTest::newRow("many digits before a negative exponent overflow")
+        << QByteArray("1" + QByteArray(400, '0') + "e-5") << infinity;
+    QTest::newRow("zeros after the point before a positive exponent underflow")
+        << QByteArray("0." + QByteArray(400, '0') + "1e5") << 0.0;
+    QTest::newRow("below half the smallest denormal gives zero") << QByteArray("2.47e-324") << 0.0;
+    QTest::newRow("largest double")
+        << QByteArray("1.7976931348623157e308") << std::numeric_limits<double>::max();
+    QTest::newRow("just beyond the largest double rounds to infinity")
+        << QByteArray("1.7976931348623159e308") << infinity;
     QTest::newRow("smallest denormal kept")
         << QByteArray("4.9406564584124654e-324") << std::numeric_limits<double>::denorm_min();
 }

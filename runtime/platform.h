@@ -1,0 +1,22 @@
+#pragma once
+
+#include "runtime/layout.h"
+
+#include <QStringList>
+#include <QtGui/qwindowdefs.h>
+
+// What differs between the systems the program runs on. Each system has its implementation file
+// (platform_unix.cpp for X11 and Wayland, platform_windows.cpp for Windows); the build compiles
+// the one for its target.
+namespace runtime::platform {
+
+// The font families asked for a role, most wanted first: the typeface's own name, then what
+// stands in for it where the system does not have it.
+QStringList fontFamilies(FontRole role);
+
+// Where the windowing system hands the keyboard focus to a window on its own, keeps it from
+// giving the focus to one of the program's windows while that is hidden. `hiddenWindow` says
+// whether a native window is such a window. Installed once; later calls do nothing.
+void installHiddenWindowFocusFilter(bool (*hiddenWindow)(WId window));
+
+} // namespace runtime::platform
