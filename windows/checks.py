@@ -45,8 +45,9 @@ TESTS = [
     ("test_navigation", "offscreen", [], {}),
     ("test_accessible_tree", WINDOWS, [], {}),
     ("test_look", WINDOWS,
-     ["controlPlaces", "tabOrder", "pictureBeneath", "labelCaptions", "splitCaptions",
-      "controlBackgrounds", "outputLine", "buttonCaptions", "fonts", "iconsAreVisible"], {}),
+     ["controlPlaces", "everyControlHasAPlace", "tabOrder", "pictureBeneath", "labelCaptions",
+      "splitCaptions", "controlBackgrounds", "outputLine", "buttonCaptions", "fonts",
+      "iconsAreVisible"], {}),
     ("test_legibility", WINDOWS, ["legible", "focusFrame"],
      {"HELMIRA_LEGIBILITY_SCHEME": "platform"}),
 ]
