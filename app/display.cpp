@@ -1,7 +1,5 @@
 #include "app/display.h"
 
-#include <QtGlobal>
-
 #include <xcb/xcb.h>
 
 #include <sys/socket.h>
@@ -97,18 +95,6 @@ std::string quoted(const std::string &text) {
     return '"' + text + '"';
 }
 
-QtMessageHandler previousHandler = nullptr;
-
-void reportStartFailure(QtMsgType type, const QMessageLogContext &context, const QString &text) {
-    if (type == QtFatalMsg) {
-        std::fprintf(stderr, "%s: cannot start on this display: no usable windowing platform\n",
-                     programName);
-        std::_Exit(2);
-    }
-    if (previousHandler)
-        previousHandler(type, context, text);
-}
-
 } // namespace
 
 DisplayChoice::DisplayChoice() {
@@ -175,14 +161,6 @@ std::string DisplayChoice::choose() {
     // type does not pass it over.
     setenv("QT_QPA_PLATFORM", answering.c_str(), 1);
     return {};
-}
-
-StartFailureGuard::StartFailureGuard() {
-    previousHandler = qInstallMessageHandler(reportStartFailure);
-}
-
-StartFailureGuard::~StartFailureGuard() {
-    qInstallMessageHandler(previousHandler);
 }
 
 } // namespace app

@@ -8,27 +8,7 @@
 
 #include <QtGlobal>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace app {
-
-namespace {
-
-QtMessageHandler previousHandler = nullptr;
-
-void reportStartFailure(QtMsgType type, const QMessageLogContext &context, const QString &text) {
-    if (type == QtFatalMsg) {
-        std::fprintf(stderr,
-                     "helmira-geometric-calculator: cannot start on this display: no usable "
-                     "windowing platform\n");
-        std::_Exit(2);
-    }
-    if (previousHandler)
-        previousHandler(type, context, text);
-}
-
-} // namespace
 
 DisplayChoice::DisplayChoice() {
     m_problem = choose();
@@ -43,14 +23,6 @@ std::string DisplayChoice::choose() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
     return {};
-}
-
-StartFailureGuard::StartFailureGuard() {
-    previousHandler = qInstallMessageHandler(reportStartFailure);
-}
-
-StartFailureGuard::~StartFailureGuard() {
-    qInstallMessageHandler(previousHandler);
 }
 
 } // namespace app

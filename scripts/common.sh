@@ -29,23 +29,20 @@ list_packages() {
     ' "$repo_root/scripts/packages.txt"
 }
 
-# missing_packages <set>...: prints the packages of the given sets that are not installed.
-missing_packages() {
-    local listed
-    listed=$(list_packages "$@") || return 1
+# not_installed <package>...: prints those of the given packages that are not installed.
+not_installed() {
     # One dpkg-query for all of them; it names no package it has never heard of, and exits
     # non-zero then.
-    # shellcheck disable=SC2086
-    comm -23 <(sort -u <<<"$listed") \
-        <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' $listed 2>/dev/null |
+    comm -23 <(printf '%s\n' "$@" | sort -u) \
+        <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "$@" 2>/dev/null |
             awk '$1 == "ii" { print $2 }' | sort -u)
 }
 
-# install_missing [set...]: installs the packages of the given sets (default: all) that this
-# machine lacks; not being root, prints the apt-get line to run and exits.
-install_missing() {
+# install_packages <package>...: installs those of the given packages that this machine lacks;
+# not being root, prints the apt-get line to run and exits.
+install_packages() {
     local missing
-    missing=$(missing_packages "${@:-run test}") || exit 1
+    missing=$(not_installed "$@")
     [ -z "$missing" ] && return 0
     missing=$(tr '\n' ' ' <<<"$missing")
     missing=${missing% }
@@ -55,9 +52,19 @@ install_missing() {
         exit 1
     fi
     echo "Installing: $missing"
-    apt-get update -q
+    apt-get -o DPkg::Lock::Timeout=900 update -q
     # shellcheck disable=SC2086
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q \
+        --no-install-recommends $missing
+}
+
+# install_missing [set...]: installs the packages of the given sets of packages.txt (default:
+# all) that this machine lacks.
+install_missing() {
+    local listed
+    listed=$(list_packages "${@:-run test}") || exit 1
+    # shellcheck disable=SC2086
+    install_packages $listed
 }
 
 # configured <dir>: succeeds when <dir> holds a finished configuration.

@@ -37,26 +37,6 @@ build_dir=$repo_root/build-windows
 
 log() { echo "windows.sh: $*" >&2; }
 
-install_windows_packages() {
-    local missing
-    missing=$(comm -23 <(printf '%s\n' "${windows_packages[@]}" | sort -u) \
-        <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${windows_packages[@]}" 2>/dev/null |
-            awk '$1 == "ii" { print $2 }' | sort -u))
-    [ -z "$missing" ] && return 0
-    missing=$(tr '\n' ' ' <<<"$missing")
-    missing=${missing% }
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "Missing packages. Install them with:" >&2
-        echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends $missing" >&2
-        exit 1
-    fi
-    log "installing: $missing"
-    apt-get -o DPkg::Lock::Timeout=900 update -q
-    # shellcheck disable=SC2086
-    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q \
-        --no-install-recommends $missing
-}
-
 # The Qt source is the one the Linux build links: the source version of the installed QtCore.
 qt_source_version() {
     dpkg-query -W -f='${source:Version}' libqt6core6
@@ -210,7 +190,7 @@ build_program() {
 
 main() {
     install_missing run
-    install_windows_packages
+    install_packages "${windows_packages[@]}"
     build_qt
     build_program
     if $testing; then
