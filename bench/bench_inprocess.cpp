@@ -9,6 +9,7 @@
 #include "app/windowset.h"
 #include "runtime/widgets.h"
 #include "stats.h"
+#include "tests/formwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -68,12 +69,14 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
+using testing::windowOf;
+
 double milliseconds(const QElapsedTimer &timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
 template <class Widget> Widget *child(runtime::Form &form, const char *name) {
-    auto *widget = form.window()->findChild<Widget *>(QString::fromLatin1(name));
+    auto *widget = windowOf(form)->findChild<Widget *>(QString::fromLatin1(name));
     if (!widget)
         fail(std::string("no control ") + name);
     return widget;
@@ -89,13 +92,13 @@ void choose(app::WindowSet &windows, const Choice choice) {
 }
 
 void expectShown(app::WindowSet &windows, const runtime::FormDesc &window) {
-    QWidget *shown = windows.slot(window).window();
+    QWidget *shown = windowOf(windows.slot(window));
     if (!shown || !shown->isVisible())
         fail("the window switch did not show " + std::string(window.name));
 }
 
 QAbstractButton *calculateButton(runtime::Form &form) {
-    for (QPushButton *button : form.window()->findChildren<QPushButton *>()) {
+    for (QPushButton *button : windowOf(form)->findChildren<QPushButton *>()) {
         if (button->text().trimmed() == QLatin1String("Calculate"))
             return button;
     }
@@ -106,15 +109,15 @@ QAbstractButton *calculateButton(runtime::Form &form) {
 void fillInputs(runtime::Form &form) {
     const char *values[] = {"12", "7", "3"};
     int next = 0;
-    for (QLineEdit *box : form.window()->findChildren<QLineEdit *>())
+    for (QLineEdit *box : windowOf(form)->findChildren<QLineEdit *>())
         box->setText(QString::fromLatin1(values[next++ % 3]));
-    const auto options = form.window()->findChildren<QRadioButton *>();
+    const auto options = windowOf(form)->findChildren<QRadioButton *>();
     if (!options.isEmpty())
         options.at(1)->setChecked(true);
 }
 
 QString outputLine(runtime::Form &form) {
-    if (auto *box = form.window()->findChild<runtime::OutputBox *>())
+    if (auto *box = windowOf(form)->findChild<runtime::OutputBox *>())
         return box->shownLine();
     fail("no output box on " + std::string(form.layout().name));
 }

@@ -249,10 +249,6 @@ Form::Form(const FormDesc &layout)
 
 Form::~Form() = default;
 
-QWidget *Form::window() const {
-    return m_window.get();
-}
-
 void Form::Show() {
     if (!m_window)
         build();

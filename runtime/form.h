@@ -27,8 +27,6 @@ public:
     void Hide();
 
     const FormDesc &layout() const { return m_layout; }
-    // Returns the window, or nullptr while it has not been built.
-    QWidget *window() const;
 
 protected:
     // Runs once, when the window has just been built.

@@ -3,6 +3,7 @@
 // Small helpers for driving the real windows in tests.
 
 #include "app/windowset.h"
+#include "formwindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -34,7 +35,9 @@ inline int runUntilEnd() {
 
 // Returns the named control of a built window.
 template <class Widget> Widget *control(runtime::Form &form, const char *name) {
-    return form.window() ? form.window()->findChild<Widget *>(QString::fromLatin1(name)) : nullptr;
+    return testing::windowOf(form)
+               ? testing::windowOf(form)->findChild<Widget *>(QString::fromLatin1(name))
+               : nullptr;
 }
 
 // Returns how many of the program's windows are built.

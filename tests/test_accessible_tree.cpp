@@ -39,7 +39,7 @@ private Q_SLOTS:
     void init() {
         m_windows = std::make_unique<app::WindowSet>();
         m_windows->start();
-        QVERIFY(QTest::qWaitForWindowExposed(m_windows->slot(forms::frmMain).window()));
+        QVERIFY(QTest::qWaitForWindowExposed(testing::windowOf(m_windows->slot(forms::frmMain))));
     }
 
     void cleanup() { m_windows.reset(); }
@@ -55,7 +55,7 @@ private Q_SLOTS:
         const runtime::FormDesc &layout = *forms::windows[static_cast<std::size_t>(index)];
         runtime::Form form(layout);
         form.Hide();
-        QAccessibleInterface *face = accessible(form.window());
+        QAccessibleInterface *face = accessible(testing::windowOf(form));
         QVERIFY(face);
         // A screen reader tells windows from panes by this role, and says the name on arrival.
         QCOMPARE(face->role(), QAccessible::Window);
@@ -100,7 +100,7 @@ private Q_SLOTS:
         runtime::Form &form = m_windows->slot(forms::frmCylinderArea);
         form.Hide();
         QStringList places;
-        for (QWidget *widget : form.window()->findChildren<QWidget *>()) {
+        for (QWidget *widget : testing::windowOf(form)->findChildren<QWidget *>()) {
             const QString description = accessible(widget)->text(QAccessible::Description);
             if (description.contains(QLatin1String(" of ")))
                 places.append(widget->objectName() + QLatin1Char(' ') + description);
@@ -121,7 +121,7 @@ private Q_SLOTS:
         QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {},
                           combo->view()->visualRect(cone).center());
         QTRY_VERIFY(!combo->view()->isVisible());
-        QVERIFY(m_windows->slot(forms::frmConeVol).window()->isVisible());
+        QVERIFY(testing::windowOf(m_windows->slot(forms::frmConeVol))->isVisible());
         QCOMPARE(combo->currentText(), QStringLiteral("Cone"));
         for (int i = 0; i < list->childCount(); ++i)
             QTRY_VERIFY2(!list->child(i)->state().focused,

@@ -19,6 +19,7 @@
 
 #include "app/windowset.h"
 #include "forms/windows.h"
+#include "formwindow.h"
 #include "runtime/text.h"
 #include "runtime/widgets.h"
 #include "wcag.h"
@@ -225,7 +226,7 @@ private:
         if (scheme != QLatin1String("platform"))
             QApplication::setPalette(m_schemes.at(scheme));
         m_windows->switchTo(*id);
-        QWidget *window = m_windows->slot(*id).window();
+        QWidget *window = testing::windowOf(m_windows->slot(*id));
         if (!window || !QTest::qWaitForWindowExposed(window))
             return nullptr;
         window->activateWindow();

@@ -9,6 +9,7 @@
 #include "app/windowset.h"
 #include "assets/assets.h"
 #include "forms/windows.h"
+#include "formwindow.h"
 #include "runtime/style.h"
 #include "runtime/text.h"
 #include "runtime/widgets.h"
@@ -358,7 +359,7 @@ private:
 
     QWidget *show(Window id) {
         m_windows->switchTo(*id);
-        QWidget *window = m_windows->slot(*id).window();
+        QWidget *window = testing::windowOf(m_windows->slot(*id));
         if (!QTest::qWaitForWindowExposed(window))
             return nullptr;
         QTest::qWait(20);
@@ -412,7 +413,8 @@ private Q_SLOTS:
         m_windows->start();
         // The first switch builds every window.
         QVERIFY(show(&forms::frmMain));
-        QCOMPARE(m_windows->slot(forms::frmMain).window()->devicePixelRatio(), scaleFactor());
+        QCOMPARE(testing::windowOf(m_windows->slot(forms::frmMain))->devicePixelRatio(),
+                 scaleFactor());
     }
 
     void cleanupTestCase() { m_windows.reset(); }
@@ -520,7 +522,7 @@ private Q_SLOTS:
                          [&](const ControlDesc &c) { return fromUtf8(c.name) == name; });
         QVERIFY(it != form.controls.end());
         const ControlDesc &desc = *it;
-        QWidget *window = m_windows->slot(*id).window();
+        QWidget *window = testing::windowOf(m_windows->slot(*id));
         QVERIFY(window);
         QWidget *widget = controlOf(window, desc.name);
         QVERIFY(widget);
@@ -551,8 +553,7 @@ private Q_SLOTS:
                     return fromUtf8(window->name) == QLatin1String(p.window);
                 });
             QCOMPARE(std::size_t(placed), window->controls.size());
-            QCOMPARE(std::size_t(m_windows->slot(*window)
-                                     .window()
+            QCOMPARE(std::size_t(testing::windowOf(m_windows->slot(*window))
                                      ->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)
                                      .size()),
                      window->controls.size());
@@ -1220,7 +1221,7 @@ private Q_SLOTS:
     }
 
 private:
-    QWidget *windowOf(Window id) const { return m_windows->slot(*id).window(); }
+    QWidget *windowOf(Window id) const { return testing::windowOf(m_windows->slot(*id)); }
 };
 
 int main(int argc, char *argv[]) {

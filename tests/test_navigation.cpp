@@ -31,7 +31,7 @@ private Q_SLOTS:
     void init() {
         m_windows = std::make_unique<app::WindowSet>();
         m_windows->start();
-        QVERIFY(QTest::qWaitForWindowExposed(mainWindow().window()));
+        QVERIFY(QTest::qWaitForWindowExposed(testing::windowOf(mainWindow())));
     }
 
     void cleanup() { m_windows.reset(); }
@@ -92,7 +92,7 @@ private Q_SLOTS:
     }
 
     void backShowsTheSameMainWindowWithItsText() {
-        QWidget *first = mainWindow().window();
+        QWidget *first = testing::windowOf(mainWindow());
         QVERIFY(testing::chooseFromList(selector("cboArea"), "Ellipse"));
         QTRY_COMPARE(testing::visibleWindows(), QStringList{QStringLiteral("frmEllipseArea")});
         runtime::Form &ellipse = m_windows->slot(forms::frmEllipseArea);
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QTest::mouseClick(control<QPushButton>(ellipse, "cmdBack"), Qt::LeftButton);
 
         QTRY_COMPARE(testing::visibleWindows(), QStringList{QStringLiteral("frmMain")});
-        QCOMPARE(mainWindow().window(), first);
+        QCOMPARE(testing::windowOf(mainWindow()), first);
         QCOMPARE(existing(), 13);
         QCOMPARE(selector("cboArea")->currentText(), QStringLiteral("Ellipse"));
 
@@ -138,12 +138,13 @@ private Q_SLOTS:
         const auto name = [](QWidget *widget) {
             return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
         };
-        QCOMPARE(name(mainWindow().window()), QStringLiteral("Helmira Geometric Calculator"));
+        QCOMPARE(name(testing::windowOf(mainWindow())),
+                 QStringLiteral("Helmira Geometric Calculator"));
         QCOMPARE(name(control<QPushButton>(mainWindow(), "cmdExit")), QStringLiteral("Exit"));
         QCOMPARE(name(selector("cboArea")), QStringLiteral("Geometric Shapes Areas"));
         QCOMPARE(name(selector("cboVolume")), QStringLiteral("Geometric  Shapes Volumes"));
         runtime::Form &triangle = m_windows->slot(forms::frmTriangleArea);
-        QCOMPARE(name(triangle.window()), QStringLiteral("Area of Triangle"));
+        QCOMPARE(name(testing::windowOf(triangle)), QStringLiteral("Area of Triangle"));
         QCOMPARE(name(control<QPushButton>(triangle, "cmdClose")), QStringLiteral("Close"));
     }
 
@@ -191,18 +192,18 @@ int runChild(const QString &action) {
             QTest::mouseClick(control<QPushButton>(main, "cmdExit"), Qt::LeftButton);
         } else if (action == QLatin1String("alt-x")) {
             // Access keys work in the active window only.
-            main.window()->activateWindow();
-            if (QTest::qWaitForWindowActive(main.window()))
+            testing::windowOf(main)->activateWindow();
+            if (QTest::qWaitForWindowActive(testing::windowOf(main)))
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
         } else if (action == QLatin1String("close")) {
             windows.switchTo(forms::frmConeVol);
             QTest::mouseClick(control<QPushButton>(windows.slot(forms::frmConeVol), "cmdExit"),
                               Qt::LeftButton);
         } else if (action == QLatin1String("title-main")) {
-            main.window()->close();
+            testing::windowOf(main)->close();
         } else if (action == QLatin1String("title-calculator")) {
             windows.switchTo(forms::frmCircleArea);
-            windows.slot(forms::frmCircleArea).window()->close();
+            testing::windowOf(windows.slot(forms::frmCircleArea))->close();
         }
     });
     return testing::runUntilEnd();

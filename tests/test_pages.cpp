@@ -122,7 +122,7 @@ private:
         const Window id = windowNamed(name);
         m_windows->switchTo(*id);
         Page page;
-        page.window = m_windows->slot(*id).window();
+        page.window = testing::windowOf(m_windows->slot(*id));
         if (!page.window || !QTest::qWaitForWindowActive(page.window))
             return {};
         page.inputs = page.window->findChildren<QLineEdit *>();
@@ -173,7 +173,7 @@ private Q_SLOTS:
     void init() {
         m_windows = std::make_unique<app::WindowSet>();
         m_windows->start();
-        QVERIFY(QTest::qWaitForWindowExposed(m_windows->slot(forms::frmMain).window()));
+        QVERIFY(QTest::qWaitForWindowExposed(testing::windowOf(m_windows->slot(forms::frmMain))));
     }
 
     void cleanup() { m_windows.reset(); }

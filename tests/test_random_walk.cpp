@@ -426,12 +426,14 @@ private:
         if (!output(page)->shownLine().isEmpty())
             return QStringLiteral("Clear left the result shown");
         QLineEdit *first = widget<QLineEdit>(page.id, page.inputs.front());
-        if (form(page.id).window()->focusWidget() != first)
+        if (testing::windowOf(form(page.id))->focusWidget() != first)
             return QStringLiteral("Clear did not put the focus in the first box");
         return {};
     }
 
-    OutputBox *output(const Page &page) { return form(page.id).window()->findChild<OutputBox *>(); }
+    OutputBox *output(const Page &page) {
+        return testing::windowOf(form(page.id))->findChild<OutputBox *>();
+    }
 
     // Works out what a Calculate must show from the texts in the boxes, presses it, and checks
     // the result line, the reports and where the focus went.
@@ -492,7 +494,7 @@ private:
         if (shown != line)
             return QStringLiteral("%1 shows \"%2\" where \"%3\" is due")
                 .arg(windowName(page.id), shown, line);
-        if (focus && form(page.id).window()->focusWidget() != focus)
+        if (focus && testing::windowOf(form(page.id))->focusWidget() != focus)
             return QStringLiteral("the focus is not in %1 after its report")
                 .arg(focus->objectName());
         if (auto *box = qobject_cast<QLineEdit *>(focus); box && box->selectedText() != box->text())
@@ -554,7 +556,7 @@ private:
             return QStringLiteral("%1 program windows").arg(names.size());
 
         for (const Page &page : pages()) {
-            if (!form(page.id).window())
+            if (!testing::windowOf(form(page.id)))
                 continue;
             const QString line = output(page)->shownLine();
             if (!line.isEmpty() && !isNumberText(line))
@@ -625,7 +627,7 @@ private Q_SLOTS:
               static_cast<unsigned long long>(seed), steps, static_cast<unsigned long long>(seed));
         app::WindowSet windows;
         windows.start();
-        QVERIFY(QTest::qWaitForWindowExposed(windows.slot(forms::frmMain).window()));
+        QVERIFY(QTest::qWaitForWindowExposed(testing::windowOf(windows.slot(forms::frmMain))));
         Walk walk(windows, seed);
         QElapsedTimer timer;
         timer.start();
@@ -689,7 +691,7 @@ int runChild(const QString &ending, std::uint64_t seed) {
             if (!onMain)
                 QTest::mouseClick(testing::control<QPushButton>(walk.form(current), "cmdBack"),
                                   Qt::LeftButton);
-            QWidget *main = walk.form(&forms::frmMain).window();
+            QWidget *main = testing::windowOf(walk.form(&forms::frmMain));
             main->activateWindow();
             if (QTest::qWaitForWindowActive(main))
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
@@ -702,7 +704,7 @@ int runChild(const QString &ending, std::uint64_t seed) {
                 close = testing::control<QPushButton>(form, "cmdClose");
             QTest::mouseClick(close, Qt::LeftButton);
         } else {
-            walk.form(current).window()->close();
+            testing::windowOf(walk.form(current))->close();
         }
     });
     return testing::runUntilEnd();

@@ -37,7 +37,8 @@ void drive(app::WindowSet &windows) {
     runtime::Form &main = windows.slot(forms::frmMain);
     if (!expect(QGuiApplication::platformName() == QLatin1String("wayland"),
                 "not running on the wayland platform") ||
-        !expect(QTest::qWaitForWindowExposed(main.window()), "the main window was not exposed"))
+        !expect(QTest::qWaitForWindowExposed(testing::windowOf(main)),
+                "the main window was not exposed"))
         return;
 
     // Down in the closed volume selector chooses its first shape, as a click in its list does.
