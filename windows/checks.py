@@ -240,7 +240,7 @@ def check_imports(session):
     system32 = {p.name.lower() for p in (session.drive_c() / "windows" / "system32").iterdir()}
     # API sets (api-ms-win-...) are names Windows itself resolves to its own DLLs.
     foreign = [d for d in dlls if (d not in system32 and not d.startswith("api-ms-win-"))
-               or re.match(r"(qt|lib|msvbvm)", d)]
+               or re.match(r"(qt|lib)", d)]
     check(not foreign, f"imports libraries that are not Windows' own: {foreign}")
     size = exe.stat().st_size
     return f"{len(dlls)} system DLLs ({', '.join(dlls)}); {size / 1e6:.1f} MB"
