@@ -2,6 +2,7 @@
 
 #include "runtime/layout.h"
 
+#include <QFont>
 #include <QStringList>
 #include <QtGui/qwindowdefs.h>
 
@@ -13,6 +14,11 @@ namespace runtime::platform {
 // The font families asked for a role, most wanted first: the typeface's own name, then what
 // stands in for it where the system does not have it.
 QStringList fontFamilies(FontRole role);
+
+// Returns how the windows' text is fitted to the pixel grid: as the desktop has it where it
+// says (fontconfig on Linux), else light hinting, vertical only, which Linux desktops use by
+// default and which keeps a text's width that of its outlines.
+QFont::HintingPreference fontHinting();
 
 // Where the windowing system hands the keyboard focus to a window on its own, keeps it from
 // giving the focus to one of the program's windows while that is hidden. `hiddenWindow` says

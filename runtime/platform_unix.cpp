@@ -18,6 +18,10 @@ QStringList fontFamilies(FontRole role) {
     return {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")};
 }
 
+QFont::HintingPreference fontHinting() {
+    return QFont::PreferDefaultHinting;
+}
+
 namespace {
 
 // Choosing from a selector's list hides its window while the X server still has to hand the

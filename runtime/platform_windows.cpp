@@ -2,13 +2,39 @@
 
 #include "runtime/platform.h"
 
+#include <QFontDatabase>
+
 namespace runtime::platform {
 
+namespace {
+
+// Returns the family of the script face the program carries, registered with the toolkit the
+// first time it is asked for. Windows' own "Script" is a vector font (SCRIPT.FON), which the
+// FreeType engine the program draws with can neither list nor read.
+QString carriedScriptFamily() {
+    static const QString family = [] {
+        const int id =
+            QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DancingScript-Regular.otf"));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QStringLiteral("Dancing Script") : families.first();
+    }();
+    return family;
+}
+
+} // namespace
+
 QStringList fontFamilies(FontRole role) {
-    // Windows has both typefaces; where one is missing, its own font substitution answers.
+    // Times New Roman is on every Windows; where it is missing, Windows' font substitution
+    // answers.
     if (role == FontRole::Signature)
-        return {QStringLiteral("Script")};
+        return {QStringLiteral("Script"), carriedScriptFamily()};
     return {QStringLiteral("Times New Roman")};
+}
+
+QFont::HintingPreference fontHinting() {
+    // Qt's FreeType engine hints fully on Windows unless told otherwise: stems snap to whole
+    // pixels, which thins the bold captions, and hinted advances change where they break.
+    return QFont::PreferVerticalHinting;
 }
 
 void installHiddenWindowFocusFilter(bool (*)(WId)) {

@@ -82,6 +82,7 @@ QFont font(FontRole role) {
         result.setWeight(QFont::Bold);
     }
     result.setPointSizeF(8.25);
+    result.setHintingPreference(platform::fontHinting());
     return result;
 }
 
