@@ -141,6 +141,9 @@ QWidget *createControl(const ControlDesc &desc, QWidget *parent) {
     case ControlKind::TextBox: {
         auto *box = new FocusFramed<QLineEdit, QPalette::Text, 1>(text, parent);
         box->setMaxLength(std::numeric_limits<int>::max());
+        // A pixel more than the style's own margin keeps the text clear of the frame at every
+        // scale: at 1.25 the style's margin rounds away and the first digit meets the frame.
+        box->setTextMargins(1, 0, 0, 0);
         return box;
     }
     case ControlKind::CommandButton:

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -281,6 +283,33 @@ void CommandButton::keyPressEvent(QKeyEvent *event) {
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void CommandButton::paintEvent(QPaintEvent *event) {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    QStyleOptionButton label = option;
+    label.rect = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    // The native Windows style leaves a caption the button less its frame and its theme's
+    // content margins, 7 pixels of a 17-pixel button, and clips the caption to that: the
+    // underline of an access key falls outside. A caption with less room than a line of text
+    // gets a line, centred on the button; with room enough the style draws as it does.
+    const int line = fontMetrics().height();
+    if (label.rect.height() >= line) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    label.rect.setTop(rect().top() + (rect().height() - line) / 2);
+    label.rect.setHeight(line);
+    QStylePainter painter(this);
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    painter.drawControl(QStyle::CE_PushButtonLabel, label);
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
 }
 
 OutputBox::OutputBox(QWidget *parent)
