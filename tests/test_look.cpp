@@ -207,12 +207,11 @@ QRect pixelRect(const ControlDesc &c) {
             runtime::pixels(c.height)};
 }
 
-// The device pixels per pixel that this run was started with. The run at 1.5 checks the
-// picture alone (pictureBeneath); the other checks take whole scales.
+// The device pixels per pixel of this run: QT_SCALE_FACTOR on X11, the display's DPI on
+// Windows. The runs at 1.5 check the places and the picture alone (controlPlaces,
+// pictureBeneath); the other checks take whole scales.
 qreal scaleFactor() {
-    return qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-               ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
-               : 1;
+    return qApp->devicePixelRatio();
 }
 
 int scale() {
@@ -988,21 +987,43 @@ private Q_SLOTS:
 
         const QColor ink =
             expectedColour(boxText, QApplication::palette().color(QPalette::WindowText));
+        // The ink is counted by how far each pixel moved from the ground towards the ink's
+        // colour: how many pixels are fully inked depends on the hinting and on how light the
+        // ground is, the amount of ink does not.
+        const auto coverage = [&ink](QRgb was, QRgb is) {
+            const double towards[] = {double(ink.red() - qRed(was)),
+                                      double(ink.green() - qGreen(was)),
+                                      double(ink.blue() - qBlue(was))};
+            const double moved[] = {double(qRed(is) - qRed(was)), double(qGreen(is) - qGreen(was)),
+                                    double(qBlue(is) - qBlue(was))};
+            const double length =
+                towards[0] * towards[0] + towards[1] * towards[1] + towards[2] * towards[2];
+            if (length < 1)
+                return 0.0;
+            const double along =
+                (moved[0] * towards[0] + moved[1] * towards[1] + moved[2] * towards[2]) / length;
+            return std::clamp(along, 0.0, 1.0);
+        };
         std::vector<QPoint> drawn;
+        double inked = 0;
         QImage after;
         const auto lineDrawn = [&] {
             after = grab(window);
             drawn.clear();
+            inked = 0;
             for (int y = inner.top(); y <= inner.bottom(); ++y)
-                for (int x = inner.left(); x <= inner.right(); ++x)
-                    if (near(after.pixel(x, y), ink, 40) && !near(before.pixel(x, y), ink, 40))
+                for (int x = inner.left(); x <= inner.right(); ++x) {
+                    const double c = coverage(before.pixel(x, y), after.pixel(x, y));
+                    inked += c;
+                    if (c >= 0.5)
                         drawn.emplace_back(x, y);
-            return int(drawn.size()) >= 20 * scale() * scale();
+                }
+            return inked >= 20 * scale() * scale();
         };
         const bool shown = QTest::qWaitFor(lineDrawn, 2000);
         saveScreenshot(after, window->objectName() + QStringLiteral("-result"));
-        QVERIFY2(shown, qPrintable(QStringLiteral("%1 pixels of the line %2 drawn")
-                                       .arg(drawn.size())
+        QVERIFY2(shown, qPrintable(QStringLiteral("%1 pixels' worth of ink of the line %2 drawn")
+                                       .arg(inked, 0, 'f', 1)
                                        .arg(box->shownLine())));
         QRect bounds;
         for (const QPoint &p : drawn)
