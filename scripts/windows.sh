@@ -26,10 +26,12 @@ windows_packages=(
     # the installer
     nsis
     # the checks: Wine on an X display with a window manager, keyboard input, the clipboard,
-    # the program file's resources and imports
-    wine wine64 xvfb xauth x11-utils xdotool xclip openbox python3 python3-pefile
-    # the fonts the Linux build uses, which Wine's prefix takes for the Windows names
-    fonts-liberation fonts-dancingscript
+    # the program file's resources and imports, the windows' pixels (xwd), the prefix's fonts
+    wine wine64 xvfb xauth x11-utils x11-apps xdotool xclip openbox python3 python3-pefile
+    python3-fonttools
+    # the script face the program carries, and the metric twin of Times New Roman from which
+    # the checks make the prefix's Times New Roman
+    fonts-dancingscript fonts-liberation
 )
 
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/helmira-geometric-calculator
