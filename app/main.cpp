@@ -1,4 +1,3 @@
-#include "app/buffers.h"
 #include "app/display.h"
 #include "app/identity.h"
 #include "app/windowset.h"
@@ -53,7 +52,6 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "%s\n", display.problem().c_str());
         return 2;
     }
-    app::preferSharedMemoryBuffers();
     runtime::FontConfigurationPreload fonts;
     std::optional<app::StartFailureGuard> guard(std::in_place);
     QApplication application(argc, argv);
