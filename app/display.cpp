@@ -1,5 +1,7 @@
 #include "app/display.h"
 
+#include "app/buffers.h"
+
 #include <xcb/xcb.h>
 
 #include <sys/socket.h>
@@ -99,6 +101,8 @@ std::string quoted(const std::string &text) {
 
 DisplayChoice::DisplayChoice() {
     m_problem = choose();
+    if (m_problem.empty())
+        preferSharedMemoryBuffers();
 }
 
 DisplayChoice::~DisplayChoice() {

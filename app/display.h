@@ -15,7 +15,8 @@ namespace app {
 // candidates are tried in order with a connection to their display, and QT_QPA_PLATFORM is set
 // to the first that answers followed by the rest, so that the toolkit still falls back to X11
 // when its Wayland platform is not installed. Other platforms (offscreen, minimal, ...) are not
-// tried.
+// tried. When the toolkit can start, its Wayland platform is also kept on shared-memory buffers
+// (buffers.h).
 class DisplayChoice {
 public:
     DisplayChoice();

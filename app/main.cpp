@@ -1,8 +1,7 @@
-#include "app/buffers.h"
 #include "app/display.h"
 #include "app/identity.h"
 #include "app/windowset.h"
-#include "runtime/style.h"
+#include "runtime/platform.h"
 
 #include <QApplication>
 
@@ -53,8 +52,7 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "%s\n", display.problem().c_str());
         return 2;
     }
-    app::preferSharedMemoryBuffers();
-    runtime::FontConfigurationPreload fonts;
+    runtime::platform::FontConfigurationPreload fonts;
     std::optional<app::StartFailureGuard> guard(std::in_place);
     QApplication application(argc, argv);
     guard.reset();

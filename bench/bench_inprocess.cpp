@@ -31,7 +31,7 @@ namespace {
 constexpr double firstSwitchBudget = 25.0; // ms
 constexpr double operationBudget = 2.0;    // ms: a later switch, Back, one Calculate
 
-// The twelve calculator windows as the main window's selectors offer them.
+// The calculator windows as the main window's selectors offer them.
 using Choice = const forms::Calculator *;
 constexpr const auto &choices = forms::calculators;
 
@@ -176,7 +176,7 @@ int main(int argc, char *argv[]) {
     rows.push_back({"start, first in the process", bench::summarize({coldStart})});
     rows.push_back({"start: build and show frmMain", bench::summarize(starts)});
 
-    // The first switch builds the twelve calculator windows.
+    // The first switch builds every calculator window.
     std::vector<double> firstSwitches;
     for (int i = 0; i <= oneTimeRuns; ++i) {
         app::WindowSet windows;
@@ -191,8 +191,8 @@ int main(int argc, char *argv[]) {
         if (i > 0) // the first one also pays for the first calculator icon and fonts
             firstSwitches.push_back(elapsed);
     }
-    rows.push_back(
-        {"first switch (builds 12 windows)", bench::summarize(firstSwitches), firstSwitchBudget});
+    rows.push_back({"first switch (builds " + std::to_string(std::size(choices)) + " windows)",
+                    bench::summarize(firstSwitches), firstSwitchBudget});
 
     // Later switches and Back, on one window set with every window built.
     app::WindowSet windows;

@@ -19,10 +19,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${HELMIRA_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "math")
 # Below the summary line, which comes from CPACK_PACKAGE_DESCRIPTION_SUMMARY; the lines stay
 # within the 80 columns Debian allows, the leading blank of each included.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A desktop calculator for the areas of the triangle, circle and ellipse,
-the surface areas of the sphere, cylinder and torus, and the volumes of the
-sphere, pyramid, ellipsoid, cylinder, cone and torus, from whole-number
-measurements.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A desktop calculator for the areas of plane shapes and the surface areas
+and volumes of solids, from whole-number measurements: a shape chosen in one of
+the main window's two selectors opens a window of its own.")
 # The libraries come from dpkg-shlibdeps; the fonts the windows draw with are loaded by name.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dancingscript")

@@ -11,6 +11,20 @@ namespace {
 const std::string range = " is outside the range " + std::to_string(integerMin) + " to " +
                           std::to_string(integerMax) + ".";
 
+// Returns the error's name as the report shows it ("Overflow").
+std::string errorName(ErrorKind kind) {
+    switch (kind) {
+    case ErrorKind::InputOverflow:
+    case ErrorKind::StepOverflow:
+        return "Overflow";
+    case ErrorKind::FloatError:
+        return "Floating-point error";
+    case ErrorKind::ControlFailure:
+        return "Control call failed";
+    }
+    return "Error";
+}
+
 std::string quoted(std::string_view caption) {
     return "\"" + std::string(caption) + "\"";
 }
@@ -27,19 +41,6 @@ RuntimeError::RuntimeError(ErrorKind kind, std::string operation, std::string re
 void RuntimeError::moveFocus() const {
     if (m_focus)
         m_focus();
-}
-
-std::string errorName(ErrorKind kind) {
-    switch (kind) {
-    case ErrorKind::InputOverflow:
-    case ErrorKind::StepOverflow:
-        return "Overflow";
-    case ErrorKind::FloatError:
-        return "Floating-point error";
-    case ErrorKind::ControlFailure:
-        return "Control call failed";
-    }
-    return "Error";
 }
 
 std::string inputOverflowReport(std::string_view caption, double number) {

@@ -46,9 +46,6 @@ struct Step {
     std::string_view name;
 };
 
-// Returns the error's name as the report shows it ("Overflow").
-std::string errorName(ErrorKind kind);
-
 // The reports of an input out of range and of a step out of range, in the user's words:
 // '"Enter Radius": 40000 is outside the range -32768 to 32767.' and
 // 'The product of "Enter base Area" and "Enter Height" is outside the range -32768 to 32767.'

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QtGui/qwindowdefs.h>
 
+#include <thread>
+
 // What differs between the systems the program runs on. Each system has its implementation file
 // (platform_unix.cpp for X11 and Wayland, platform_windows.cpp for Windows); the build compiles
 // the one for its target.
@@ -24,5 +26,26 @@ QFont::HintingPreference fontHinting();
 // giving the focus to one of the program's windows while that is hidden. `hiddenWindow` says
 // whether a native window is such a window. Installed once; later calls do nothing.
 void installHiddenWindowFocusFilter(bool (*hiddenWindow)(WId window));
+
+// Reads the system's font configuration on a thread of its own from construction until wait()
+// or destruction. Made before the application object, it overlaps the connection to the
+// display, which spends much of its time waiting for the display server; the first window needs
+// both. Where the toolkit reads no font configuration of its own (Windows), it does nothing.
+class FontConfigurationPreload {
+public:
+    FontConfigurationPreload();
+    ~FontConfigurationPreload() { wait(); }
+    FontConfigurationPreload(const FontConfigurationPreload &) = delete;
+    FontConfigurationPreload &operator=(const FontConfigurationPreload &) = delete;
+
+    // Returns once the configuration is read.
+    void wait() {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+};
 
 } // namespace runtime::platform

@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 
+#include <fontconfig/fontconfig.h>
 #include <xcb/xproto.h>
 
 namespace runtime::platform {
@@ -56,6 +57,12 @@ void installHiddenWindowFocusFilter(bool (*hiddenWindow)(WId window)) {
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+FontConfigurationPreload::FontConfigurationPreload() {
+    // The configuration becomes fontconfig's current one, which Qt's font database then takes
+    // as it is; a second reader at the same time would only duplicate the work.
+    m_thread = std::thread([] { FcInit(); });
 }
 
 } // namespace runtime::platform

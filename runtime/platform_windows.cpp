@@ -42,4 +42,8 @@ void installHiddenWindowFocusFilter(bool (*)(WId)) {
     // (platform_unix.cpp).
 }
 
+// Qt's Windows font database asks the system for its fonts as it needs them: there is no
+// configuration to read ahead.
+FontConfigurationPreload::FontConfigurationPreload() = default;
+
 } // namespace runtime::platform

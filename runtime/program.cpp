@@ -68,25 +68,8 @@ void End() {
     QCoreApplication::exit(0);
 }
 
-void MsgBox(std::string_view prompt, int style, std::string_view title) {
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    switch (style & 0x70) {
-    case 16:
-        icon = QMessageBox::Critical;
-        break;
-    case 32:
-        icon = QMessageBox::Question;
-        break;
-    case 48:
-        icon = QMessageBox::Warning;
-        break;
-    case 64:
-        icon = QMessageBox::Information;
-        break;
-    default:
-        break;
-    }
-    QMessageBox box(icon, fromUtf8(title), fromUtf8(prompt), QMessageBox::Ok,
+void MsgBox(std::string_view prompt, MsgBoxStyle, std::string_view title) {
+    QMessageBox box(QMessageBox::Information, fromUtf8(title), fromUtf8(prompt), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("messageBox"));
     runAnnounced(box);

@@ -13,9 +13,19 @@ void nameProgram(std::string_view name);
 // exits with status 0. Nothing is asked or saved.
 void End();
 
-// Shows a modal message box; `style` 64 is the information icon with an OK button. Its answer
-// is not used.
-void MsgBox(std::string_view prompt, int style, std::string_view title);
+// The style of a message box, written as the number a handler passes: 64, the information icon
+// with an OK button, the one style the windows show. Any other number stops the build.
+class MsgBoxStyle {
+public:
+    // Not explicit: a handler writes the number itself.
+    consteval MsgBoxStyle(int style) {
+        if (style != 64)
+            throw "only style 64, the information icon with an OK button, is shown";
+    }
+};
+
+// Shows a modal message box with the information icon and an OK button. Its answer is not used.
+void MsgBox(std::string_view prompt, MsgBoxStyle style, std::string_view title);
 
 // Runs one event handler; a runtime error it raises is reported in a modal message box and the
 // program goes on.

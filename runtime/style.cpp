@@ -11,10 +11,6 @@
 #include <QPalette>
 #include <QSysInfo>
 
-#if defined(HELMIRA_HAVE_FONTCONFIG)
-#include <fontconfig/fontconfig.h>
-#endif
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -23,23 +19,6 @@
 #include <vector>
 
 namespace runtime {
-
-FontConfigurationPreload::FontConfigurationPreload() {
-#if defined(HELMIRA_HAVE_FONTCONFIG)
-    // The configuration becomes fontconfig's current one, which Qt's font database then takes
-    // as it is; a second reader at the same time would only duplicate the work.
-    m_thread = std::thread([] { FcInit(); });
-#endif
-}
-
-FontConfigurationPreload::~FontConfigurationPreload() {
-    wait();
-}
-
-void FontConfigurationPreload::wait() {
-    if (m_thread.joinable())
-        m_thread.join();
-}
 
 namespace {
 
@@ -109,11 +88,12 @@ QColor titleBarColor() {
     return QApplication::palette().color(QPalette::Active, QPalette::Highlight);
 }
 
-} // namespace
-
+// Returns the WCAG contrast ratio of two colours, from 1 (the same) to 21 (black and white).
 double contrastRatio(const QColor &a, const QColor &b) {
     return ratio(luminance(a), luminance(b));
 }
+
+} // namespace
 
 QColor readableOn(const QColor &ground, const QColor &preferred) {
     if (preferred.isValid() && contrastRatio(preferred, ground) >= textContrast)
@@ -140,8 +120,12 @@ SelectionColors selectionOnTitleBar() {
     return result;
 }
 
+namespace {
+
+// Returns the median luminance of the background picture in `area` (pixels from its top-left
+// corner), the ground that text drawn there is read against.
 double pictureLuminance(const QRect &area) {
-    static const QImage picture = logoPicture().toImage().convertToFormat(QImage::Format_RGB32);
+    static const QImage picture = logoPicture(1).toImage().convertToFormat(QImage::Format_RGB32);
     const QRect inside = area.intersected(picture.rect());
     std::vector<double> values;
     values.reserve(std::size_t(inside.width()) * std::size_t(inside.height()));
@@ -154,6 +138,8 @@ double pictureLuminance(const QRect &area) {
     std::nth_element(values.begin(), middle, values.end());
     return *middle;
 }
+
+} // namespace
 
 QColor readableOverPicture(const QColor &wanted, const QRect &area) {
     const double ground = pictureLuminance(area);
@@ -380,10 +366,6 @@ QPixmap loadBitmap(const QString &path) {
 }
 
 } // namespace
-
-const QPixmap &logoPicture() {
-    return logoPicture(1);
-}
 
 const QPixmap &logoPicture(qreal devicePixelRatio) {
     // Each rendition is drawn for its own scale and decoded the first time a window needs it;

@@ -9,7 +9,7 @@ cd "$repo_root/build"
 ctest --output-on-failure --timeout 600
 
 # The benchmark once in its quick mode, so that it keeps working; it never fails on a figure.
-# Its figures come from the full run (README.md, Performance).
+# Its figures come from the full run (doc/performance.md, Running).
 bash "$repo_root/bench/run.sh" --quick
 
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer (CMakePresets.json). The
@@ -20,5 +20,5 @@ cmake --preset sanitize
 cmake --build --preset sanitize --parallel "$(nproc)"
 ctest --preset sanitize --label-exclude packaging
 
-# Every formula on fuzzed input texts for a minute; README.md has the long run.
+# Every formula on fuzzed input texts for a minute; the long run is in doc/reliability.md, Fuzzing.
 bash "$repo_root/fuzz/run.sh" 60

@@ -445,7 +445,6 @@ void TestNumbers::raiseFunctions() {
     QFETCH(ErrorKind, kind);
     QFETCH(QByteArray, name);
 
-    QCOMPARE(QByteArray::fromStdString(runtime::errorName(kind)), name);
     try {
         switch (kind) {
         case ErrorKind::InputOverflow:

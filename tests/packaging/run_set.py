@@ -21,7 +21,7 @@ import subprocess
 import sys
 import tempfile
 
-# The faces the windows draw with (runtime/style.cpp), as fontconfig names them.
+# The faces the windows draw with on Linux (runtime/platform_unix.cpp), as fontconfig names them.
 FONTS = ["Liberation Serif:bold", "Dancing Script"]
 # The platform plugins the program loads on X11 and on Wayland.
 PLATFORM_PLUGINS = ["libqxcb.so", "libqwayland-generic.so"]
