@@ -31,7 +31,7 @@ namespace {
 constexpr double firstSwitchBudget = 25.0; // ms
 constexpr double operationBudget = 2.0;    // ms: a later switch, Back, one Calculate
 
-// The twelve calculator windows as the main window's selectors offer them.
+// The calculator windows of the list, as the main window's selectors offer them.
 using Choice = const forms::Calculator *;
 constexpr const auto &choices = forms::calculators;
 
@@ -176,7 +176,7 @@ int main(int argc, char *argv[]) {
     rows.push_back({"start, first in the process", bench::summarize({coldStart})});
     rows.push_back({"start: build and show frmMain", bench::summarize(starts)});
 
-    // The first switch builds the twelve calculator windows.
+    // The first switch builds every calculator window of the list.
     std::vector<double> firstSwitches;
     for (int i = 0; i <= oneTimeRuns; ++i) {
         app::WindowSet windows;
