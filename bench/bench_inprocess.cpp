@@ -191,8 +191,8 @@ int main(int argc, char *argv[]) {
         if (i > 0) // the first one also pays for the first calculator icon and fonts
             firstSwitches.push_back(elapsed);
     }
-    rows.push_back(
-        {"first switch (builds 12 windows)", bench::summarize(firstSwitches), firstSwitchBudget});
+    rows.push_back({"first switch (builds " + std::to_string(choices.size()) + " windows)",
+                    bench::summarize(firstSwitches), firstSwitchBudget});
 
     // Later switches and Back, on one window set with every window built.
     app::WindowSet windows;

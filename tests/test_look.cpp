@@ -561,7 +561,11 @@ private Q_SLOTS:
                 std::count_if(std::begin(places), std::end(places), [&](const Place &p) {
                     return fromUtf8(window->name) == QLatin1String(p.window);
                 });
-            QCOMPARE(std::size_t(placed), window->controls.size());
+            QVERIFY2(std::size_t(placed) == window->controls.size(),
+                     qPrintable(QStringLiteral("%1: %2 places for %3 controls")
+                                    .arg(fromUtf8(window->name))
+                                    .arg(placed)
+                                    .arg(window->controls.size())));
             QCOMPARE(std::size_t(testing::windowOf(*window)
                                      ->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)
                                      .size()),

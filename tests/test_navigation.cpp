@@ -76,7 +76,8 @@ private Q_SLOTS:
             QStringList listed;
             for (int i = 0; i < combo->count(); ++i)
                 listed.append(combo->itemText(i));
-            QCOMPARE(listed, items);
+            // Joined, so that a failure shows which item is new or missing.
+            QCOMPARE(listed.join(u','), items.join(u','));
             QCOMPARE(combo->currentText(), QString());
             QVERIFY(combo->isEditable());
         }
@@ -90,7 +91,8 @@ private Q_SLOTS:
         QStringList listed;
         for (const runtime::FormDesc *window : forms::windows)
             listed.append(testing::fromView(window->name));
-        QCOMPARE(listed, expected);
+        // Joined, so that a failure shows which window is new or missing.
+        QCOMPARE(listed.join(u' '), expected.join(u' '));
     }
 
     void choosingAShapeOpensItsWindow_data() {
