@@ -43,7 +43,9 @@ struct Formula {
     std::size_t inputs = 0;
     calc::Variant (*evaluate)(const calc::Variant &pi, const Inputs &in) = nullptr;
 
-    constexpr bool empty() const { return evaluate == nullptr; }
+    // Returns whether this is no formula (an unused place). One made by formula<> takes an input
+    // at least; a null test of the function pointer is no constant expression in every compiler.
+    constexpr bool empty() const { return inputs == 0; }
 };
 
 namespace detail {
