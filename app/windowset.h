@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/windows.h"
+#include "runtime/form.h"
 
 #include <array>
 #include <memory>
@@ -14,13 +15,13 @@ public:
     // Start-up: fills the main window's slot, builds and shows it.
     void start();
 
-    // Returns the window in a slot, creating its instance if the slot is empty.
-    runtime::Form &slot(const runtime::FormDesc &window);
-
     void switchTo(const runtime::FormDesc &target) override;
     void back(const runtime::FormDesc &from) override;
 
 private:
+    // Returns the window in a slot, creating its instance if the slot is empty.
+    runtime::Form &slot(const runtime::FormDesc &window);
+
     std::array<std::unique_ptr<runtime::Form>, forms::windowCount> m_slots;
 };
 

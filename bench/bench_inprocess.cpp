@@ -31,7 +31,7 @@ namespace {
 constexpr double firstSwitchBudget = 25.0; // ms
 constexpr double operationBudget = 2.0;    // ms: a later switch, Back, one Calculate
 
-// The calculator windows as the main window's selectors offer them.
+// The calculator windows of the list, as the main window's selectors offer them.
 using Choice = const forms::Calculator *;
 constexpr const auto &choices = forms::calculators;
 
@@ -75,7 +75,7 @@ double milliseconds(const QElapsedTimer &timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-template <class Widget> Widget *child(runtime::Form &form, const char *name) {
+template <class Widget> Widget *child(const runtime::FormDesc &form, const char *name) {
     auto *widget = windowOf(form)->findChild<Widget *>(QString::fromLatin1(name));
     if (!widget)
         fail(std::string("no control ") + name);
@@ -83,30 +83,30 @@ template <class Widget> Widget *child(runtime::Form &form, const char *name) {
 }
 
 // Chooses an item from a selector of the main window as a click in its list does.
-void choose(app::WindowSet &windows, const Choice choice) {
-    auto *combo = child<QComboBox>(windows.slot(forms::frmMain), choice->entry.selector.data());
+void choose(const Choice choice) {
+    auto *combo = child<QComboBox>(forms::frmMain, choice->entry.selector.data());
     const int index = combo->findText(
         QString::fromUtf8(choice->entry.text.data(), qsizetype(choice->entry.text.size())));
     combo->setCurrentIndex(index);
     Q_EMIT combo->activated(index);
 }
 
-void expectShown(app::WindowSet &windows, const runtime::FormDesc &window) {
-    QWidget *shown = windowOf(windows.slot(window));
+void expectShown(const runtime::FormDesc &window) {
+    QWidget *shown = windowOf(window);
     if (!shown || !shown->isVisible())
         fail("the window switch did not show " + std::string(window.name));
 }
 
-QAbstractButton *calculateButton(runtime::Form &form) {
+QAbstractButton *calculateButton(const runtime::FormDesc &form) {
     for (QPushButton *button : windowOf(form)->findChildren<QPushButton *>()) {
         if (button->text().trimmed() == QLatin1String("Calculate"))
             return button;
     }
-    fail("no Calculate button on " + std::string(form.layout().name));
+    fail("no Calculate button on " + std::string(form.name));
 }
 
 // Fills a calculator window's input boxes and, on the cylinder's surface, chooses an option.
-void fillInputs(runtime::Form &form) {
+void fillInputs(const runtime::FormDesc &form) {
     const char *values[] = {"12", "7", "3"};
     int next = 0;
     for (QLineEdit *box : windowOf(form)->findChildren<QLineEdit *>())
@@ -116,10 +116,10 @@ void fillInputs(runtime::Form &form) {
         options.at(1)->setChecked(true);
 }
 
-QString outputLine(runtime::Form &form) {
+QString outputLine(const runtime::FormDesc &form) {
     if (auto *box = windowOf(form)->findChild<runtime::OutputBox *>())
         return box->shownLine();
-    fail("no output box on " + std::string(form.layout().name));
+    fail("no output box on " + std::string(form.name));
 }
 
 struct Row {
@@ -167,7 +167,7 @@ int main(int argc, char *argv[]) {
         windows->start();
         settle();
         const double elapsed = milliseconds(timer);
-        expectShown(*windows, forms::frmMain);
+        expectShown(forms::frmMain);
         if (i == 0)
             coldStart = elapsed;
         else
@@ -176,7 +176,7 @@ int main(int argc, char *argv[]) {
     rows.push_back({"start, first in the process", bench::summarize({coldStart})});
     rows.push_back({"start: build and show frmMain", bench::summarize(starts)});
 
-    // The first switch builds every calculator window.
+    // The first switch builds every calculator window of the list.
     std::vector<double> firstSwitches;
     for (int i = 0; i <= oneTimeRuns; ++i) {
         app::WindowSet windows;
@@ -184,21 +184,21 @@ int main(int argc, char *argv[]) {
         settle();
         const Choice choice = choices[static_cast<std::size_t>(i) % std::size(choices)];
         timer.start();
-        choose(windows, choice);
+        choose(choice);
         settle();
         const double elapsed = milliseconds(timer);
-        expectShown(windows, *choice);
+        expectShown(*choice);
         if (i > 0) // the first one also pays for the first calculator icon and fonts
             firstSwitches.push_back(elapsed);
     }
-    rows.push_back({"first switch (builds " + std::to_string(std::size(choices)) + " windows)",
+    rows.push_back({"first switch (builds " + std::to_string(choices.size()) + " windows)",
                     bench::summarize(firstSwitches), firstSwitchBudget});
 
     // Later switches and Back, on one window set with every window built.
     app::WindowSet windows;
     windows.start();
     settle();
-    choose(windows, choices[0]);
+    choose(choices[0]);
     settle();
     windows.back(*choices[0]);
     settle();
@@ -208,28 +208,28 @@ int main(int argc, char *argv[]) {
         const Choice choice = choices[static_cast<std::size_t>(i) % std::size(choices)];
         const int before = paints.count;
         timer.start();
-        choose(windows, choice);
+        choose(choice);
         settle();
         switches.push_back(milliseconds(timer));
-        expectShown(windows, *choice);
+        expectShown(*choice);
         if (paints.count == before)
             fail("the window switch painted nothing");
 
-        auto *back = child<QAbstractButton>(windows.slot(*choice), "cmdBack");
+        auto *back = child<QAbstractButton>(*choice, "cmdBack");
         timer.start();
         back->click();
         settle();
         backs.push_back(milliseconds(timer));
-        expectShown(windows, forms::frmMain);
+        expectShown(forms::frmMain);
     }
     rows.push_back({"later switch", bench::summarize(switches), operationBudget});
     rows.push_back({"Back", bench::summarize(backs), operationBudget});
 
     // One Calculate with its print on each calculator window.
     for (const Choice choice : choices) {
-        choose(windows, choice);
+        choose(choice);
         settle();
-        runtime::Form &form = windows.slot(*choice);
+        const runtime::FormDesc &form = *choice;
         fillInputs(form);
         QAbstractButton *calculate = calculateButton(form);
         std::vector<double> times;
@@ -240,12 +240,12 @@ int main(int argc, char *argv[]) {
             settle();
             times.push_back(milliseconds(timer));
             if (paints.count == before)
-                fail("Calculate repainted nothing on " + std::string(form.layout().name));
+                fail("Calculate repainted nothing on " + std::string(form.name));
         }
         if (outputLine(form).isEmpty())
-            fail("Calculate printed nothing on " + std::string(form.layout().name));
-        rows.push_back({"Calculate + print, " + std::string(form.layout().name),
-                        bench::summarize(times), operationBudget});
+            fail("Calculate printed nothing on " + std::string(form.name));
+        rows.push_back({"Calculate + print, " + std::string(form.name), bench::summarize(times),
+                        operationBudget});
         windows.back(*choice);
         settle();
     }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-// The twelve formulas, each evaluated in a fixed order with a fixed kind for every step, from
+// The formulas, each evaluated in a fixed order with a fixed kind for every step, from
 // the integer inputs and the pi value. Toolkit-free, so they can be tested and fuzzed directly.
 namespace calc {
 

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "calc/page.h"
+#include "calc/formulas.h"
 #include "runtime/layout.h"
 
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
+// A calculator window as data: what generic code needs of it, with no toolkit, so that the
+// formula checks read the same records as the windows.
 namespace forms {
-
-class CalculatorForm;
 
 // Moving between windows, as the handlers ask for it; the application keeps the windows. A
 // window is known by its layout table.
@@ -28,31 +30,96 @@ struct ListEntry {
     std::string_view text;     // "Cone"
 };
 
-// A Calculate button and the handler its click runs.
-struct CalculateButton {
-    std::string_view name;
-    void (*click)(const CalculatorForm &window);
+inline constexpr std::size_t maxInputs = 3;
+
+// The integer inputs of a formula in reading order; unused places 0.
+using Inputs = std::array<calc::Integer, maxInputs>;
+
+// A formula as generic code calls it: its text, in the symbols of the input captions, whether it
+// takes the pi value, how many inputs it takes, and the formula itself over pi and the inputs.
+struct Formula {
+    std::string_view text;
+    bool takesPi = false;
+    std::size_t inputs = 0;
+    calc::Variant (*evaluate)(const calc::Variant &pi, const Inputs &in) = nullptr;
+
+    // Returns whether this is no formula (an unused place). One made by formula<> takes an input
+    // at least; a null test of the function pointer is no constant expression in every compiler.
+    constexpr bool empty() const { return inputs == 0; }
+};
+
+namespace detail {
+
+// The parameters of a calc:: formula: the pi value first where it takes pi, then its inputs.
+template <class Result, class... Integers>
+constexpr std::pair<bool, std::size_t> parameters(Result (*)(const calc::Variant &, Integers...)) {
+    return {true, sizeof...(Integers)};
+}
+template <class Result, class... Integers>
+constexpr std::pair<bool, std::size_t> parameters(Result (*)(Integers...)) {
+    return {false, sizeof...(Integers)};
+}
+
+template <auto function, std::size_t... at>
+calc::Variant evaluate(const calc::Variant &pi, const Inputs &in, std::index_sequence<at...>) {
+    if constexpr (parameters(function).first)
+        return calc::Variant(function(pi, in[at]...));
+    else
+        return calc::Variant(function(in[at]...));
+}
+
+template <auto function> calc::Variant evaluate(const calc::Variant &pi, const Inputs &in) {
+    return evaluate<function>(pi, in, std::make_index_sequence<parameters(function).second>());
+}
+
+} // namespace detail
+
+// Returns the Formula of a calc:: function, told by `text`; whether it takes pi (a variant as its
+// first parameter) and how many inputs follow come from its parameters.
+template <auto function> constexpr Formula formula(std::string_view text) {
+    return {text, detail::parameters(function).first, detail::parameters(function).second,
+            &detail::evaluate<function>};
+}
+
+// A 16-bit step of a formula that the formula checks, by the name the formula gives it
+// ("product"), and the input boxes it combines: its overflow is reported as theirs ('The product
+// of "Enter base Area" and "Enter Height" ...'), and the focus goes to the first.
+struct CheckedStep {
+    std::string_view step;
+    std::string_view first;
+    std::string_view second;
 };
 
 // A formula that one of a window's option buttons chooses.
 struct OptionFormula {
     std::string_view option;
-    std::string_view formula;
+    Formula formula;
 };
 
+// What a window asks when its options choose the formula and none is chosen: a message box's
+// text and title.
+struct Question {
+    std::string_view text;
+    std::string_view title;
+};
+
+// The order in which Clear empties a window: its output box before or after the input boxes.
+enum class ClearOrder { OutputFirst, InputsFirst };
+
 // Everything about one calculator window: its layout table, its item in the main window's
-// selectors, its Calculate button and handler, the order in which Clear empties it, and the
-// formula that its Calculate button and output box tell. Its input boxes and output box are
-// those of its table: the text boxes in tab order and its one picture box.
+// selectors, its Calculate button, the order in which Clear empties it, its formula (or one per
+// option button, with the question asked when none is chosen) and the boxes each of its checked
+// steps combines. Its input boxes and output box are those of its table: the text boxes in tab
+// order and its one picture box. Calculate clears the output box, takes the pi value if a formula
+// takes it, reads the input boxes in order and prints the formula's result (each chosen option's).
 struct Calculator : runtime::FormDesc {
     ListEntry entry;
-    CalculateButton calculate;
-    calc::ClearOrder clearOrder;
-    // In the symbols of the input captions; empty when the option buttons choose the formula.
-    std::string_view formula;
+    std::string_view calculate; // the Calculate button
+    ClearOrder clearOrder;
+    Formula formula;                           // empty when the option buttons choose the formula
+    std::array<CheckedStep, 2> checkedSteps{}; // unused places empty
     std::array<OptionFormula, 3> optionFormulas{}; // unused places empty
-
-    static constexpr std::size_t maxInputs = 3;
+    Question noOptionChosen{};
 
     // Returns the names of the input boxes in reading order, which is their order in the table
     // (tab order); unused places empty.
@@ -73,6 +140,14 @@ struct Calculator : runtime::FormDesc {
                 return desc.name;
         }
         return {};
+    }
+
+    // Returns whether any of the window's formulas takes the pi value.
+    constexpr bool takesPi() const {
+        bool any = formula.takesPi;
+        for (const OptionFormula &choice : optionFormulas)
+            any = any || choice.formula.takesPi;
+        return any;
     }
 };
 

@@ -3,30 +3,34 @@
 #include "forms/calculator.h"
 #include "runtime/form.h"
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace forms {
 
-// A calculator window: its own Calculate, and the Clear, Back and Close every calculator window
-// shares.
+// A calculator window: the Calculate, Clear, Back and Close that every calculator window shares,
+// as its record (forms/calculator.h) tells them.
 class CalculatorForm : public runtime::Form {
 public:
     CalculatorForm(const Calculator &calculator, Navigator &navigator);
-
-    // Returns the window's output box.
-    runtime::PictureBox output() const;
-    // Returns the window's input box at `position` in reading order.
-    runtime::TextBox input(std::size_t position) const;
-    // Returns the window's input boxes in reading order.
-    std::vector<runtime::TextBox> inputs() const;
-    using Form::optionButton;
 
 protected:
     void bindHandlers() override;
 
 private:
+    // Returns the window's output box.
+    runtime::PictureBox output() const;
+    // Returns the window's input boxes in reading order.
+    std::vector<runtime::TextBox> inputs() const;
+
+    // Calculate: clears the output box, takes the pi value if a formula takes it, reads the
+    // input boxes in reading order and prints the formula's result; with option buttons, the
+    // result of each chosen one, and the window's question when none is chosen.
+    void cmdCalculate_Click() const;
+    // Returns the formula's result of `inputs`; a checked step's overflow is raised as the error
+    // of the boxes that the window's record says the step combines.
+    calc::Variant evaluate(const Formula &formula, const calc::Variant &pi,
+                           const Inputs &inputs) const;
     // Clear: empties the input boxes and the output box in the window's order, then puts the
     // focus in the first input box.
     void cmdClear_Click();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/calculatorform.h"
+#include "forms/calculator.h"
 #include "forms/design.h"
 
 namespace forms {
@@ -20,17 +20,13 @@ inline constexpr ControlDesc frmCircleAreaControls[] = {
 
 } // namespace design
 
-inline void cmdCircleArea_Click(const CalculatorForm &window) {
-    calc::calculateWithPi(window.output(), calc::circleArea, window.input(0));
-}
-
 inline constexpr Calculator frmCircleArea{
     {"frmCircleArea", "Area of Circle", 3255, 2325, runtime::IconRole::Calculator,
      design::frmCircleAreaControls},
     {"cboArea", "Circle"},
-    {"cmdCircleArea", cmdCircleArea_Click},
-    calc::ClearOrder::OutputFirst,
-    calc::circleAreaFormula,
+    "cmdCircleArea",
+    ClearOrder::OutputFirst,
+    formula<calc::circleArea>(calc::circleAreaFormula),
 };
 
 } // namespace forms

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/calculatorform.h"
+#include "forms/calculator.h"
 #include "forms/design.h"
 
 namespace forms {
@@ -22,17 +22,13 @@ inline constexpr ControlDesc frmConeVolControls[] = {
 
 } // namespace design
 
-inline void cmdVolCone_Click(const CalculatorForm &window) {
-    calc::calculateWithPi(window.output(), calc::coneVolume, window.input(0), window.input(1));
-}
-
 inline constexpr Calculator frmConeVol{
     {"frmConeVol", "Volume of Cone", 3255, 2325, runtime::IconRole::Calculator,
      design::frmConeVolControls},
     {"cboVolume", "Cone"},
-    {"cmdVolCone", cmdVolCone_Click},
-    calc::ClearOrder::InputsFirst,
-    calc::coneVolumeFormula,
+    "cmdVolCone",
+    ClearOrder::InputsFirst,
+    formula<calc::coneVolume>(calc::coneVolumeFormula),
 };
 
 } // namespace forms

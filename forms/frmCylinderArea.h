@@ -1,8 +1,7 @@
 #pragma once
 
-#include "forms/calculatorform.h"
+#include "forms/calculator.h"
 #include "forms/design.h"
-#include "runtime/program.h"
 
 namespace forms {
 
@@ -33,39 +32,19 @@ inline constexpr std::string_view optClosed =
 
 } // namespace design
 
-inline void cmdCylinderArea_Click(const CalculatorForm &window) {
-    const runtime::PictureBox picArea = window.output();
-    // Cleared like every other calculator window, so the line shown is always the current result.
-    picArea.Cls();
-    const calc::Variant pi = calc::piValue();
-    // Both boxes are read, and may raise their error, whatever the options show.
-    const calc::Integer r = calc::integerInput(window.input(0));
-    const calc::Integer h = calc::integerInput(window.input(1));
-    if (window.optionButton(design::optOpen).Value())
-        picArea.Print(calc::cylinderSidesOpenSurface(pi, r, h));
-    if (window.optionButton(design::optOne).Value())
-        picArea.Print(calc::cylinderOneSideOpenSurface(pi, r, h));
-    if (window.optionButton(design::optClosed).Value())
-        picArea.Print(calc::cylinderSidesClosedSurface(pi, r, h));
-    const bool open = window.optionButton(design::optOpen).Value();
-    const bool one = window.optionButton(design::optOne).Value();
-    const bool closed = window.optionButton(design::optClosed).Value();
-    if (!open && !one && !closed) {
-        runtime::MsgBox("Please select cylinder type.", 64, "Cylinder Type Selection");
-        window.optionButton(design::optOpen).SetFocus();
-    }
-}
-
 inline constexpr Calculator frmCylinderArea{
     {"frmCylinderArea", "Area of Cylinder", 3255, 2325, runtime::IconRole::Calculator,
      design::frmCylinderAreaControls},
     {"cboArea", "Cylinder"},
-    {"cmdCylinderArea", cmdCylinderArea_Click},
-    calc::ClearOrder::OutputFirst,
+    "cmdCylinderArea",
+    ClearOrder::OutputFirst,
     {},
-    {{{design::optOpen, calc::cylinderSidesOpenFormula},
-      {design::optOne, calc::cylinderOneSideOpenFormula},
-      {design::optClosed, calc::cylinderSidesClosedFormula}}},
+    {},
+    {{{design::optOpen, formula<calc::cylinderSidesOpenSurface>(calc::cylinderSidesOpenFormula)},
+      {design::optOne, formula<calc::cylinderOneSideOpenSurface>(calc::cylinderOneSideOpenFormula)},
+      {design::optClosed,
+       formula<calc::cylinderSidesClosedSurface>(calc::cylinderSidesClosedFormula)}}},
+    {"Please select cylinder type.", "Cylinder Type Selection"},
 };
 
 } // namespace forms

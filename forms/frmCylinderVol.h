@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/calculatorform.h"
+#include "forms/calculator.h"
 #include "forms/design.h"
 
 namespace forms {
@@ -22,17 +22,13 @@ inline constexpr ControlDesc frmCylinderVolControls[] = {
 
 } // namespace design
 
-inline void cmdVolCylinder_Click(const CalculatorForm &window) {
-    calc::calculateWithPi(window.output(), calc::cylinderVolume, window.input(0), window.input(1));
-}
-
 inline constexpr Calculator frmCylinderVol{
     {"frmCylinderVol", "Volume of Cylinder", 3255, 2325, runtime::IconRole::Calculator,
      design::frmCylinderVolControls},
     {"cboVolume", "Cylinder"},
-    {"cmdVolCylinder", cmdVolCylinder_Click},
-    calc::ClearOrder::InputsFirst,
-    calc::cylinderVolumeFormula,
+    "cmdVolCylinder",
+    ClearOrder::InputsFirst,
+    formula<calc::cylinderVolume>(calc::cylinderVolumeFormula),
 };
 
 } // namespace forms

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/calculatorform.h"
+#include "forms/calculator.h"
 #include "forms/design.h"
 
 namespace forms {
@@ -23,17 +23,13 @@ inline constexpr ControlDesc frmEllipseAreaControls[] = {
 
 } // namespace design
 
-inline void cmdEllipseArea_Click(const CalculatorForm &window) {
-    calc::calculateWithPi(window.output(), calc::ellipseArea, window.input(0), window.input(1));
-}
-
 inline constexpr Calculator frmEllipseArea{
     {"frmEllipseArea", "Area of Ellipse", 3240, 2355, runtime::IconRole::Calculator,
      design::frmEllipseAreaControls},
     {"cboArea", "Ellipse"},
-    {"cmdEllipseArea", cmdEllipseArea_Click},
-    calc::ClearOrder::OutputFirst,
-    calc::ellipseAreaFormula,
+    "cmdEllipseArea",
+    ClearOrder::OutputFirst,
+    formula<calc::ellipseArea>(calc::ellipseAreaFormula),
 };
 
 } // namespace forms

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/calculatorform.h"
+#include "forms/calculator.h"
 #include "forms/design.h"
 
 namespace forms {
@@ -24,18 +24,13 @@ inline constexpr ControlDesc frmEllipsoidVolControls[] = {
 
 } // namespace design
 
-inline void cmdVolEllipsoid_Click(const CalculatorForm &window) {
-    calc::calculateWithPi(window.output(), calc::ellipsoidVolume, window.input(0), window.input(1),
-                          window.input(2));
-}
-
 inline constexpr Calculator frmEllipsoidVol{
     {"frmEllipsoidVol", "Volume of Ellipsoid", 3255, 2325, runtime::IconRole::Calculator,
      design::frmEllipsoidVolControls},
     {"cboVolume", "Ellipsoid"},
-    {"cmdVolEllipsoid", cmdVolEllipsoid_Click},
-    calc::ClearOrder::OutputFirst,
-    calc::ellipsoidVolumeFormula,
+    "cmdVolEllipsoid",
+    ClearOrder::OutputFirst,
+    formula<calc::ellipsoidVolume>(calc::ellipsoidVolumeFormula),
 };
 
 } // namespace forms

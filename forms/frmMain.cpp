@@ -1,6 +1,7 @@
 #include "forms/frmMain.h"
 
 #include "forms/windows.h"
+#include "runtime/form.h"
 #include "runtime/program.h"
 
 #include <string_view>

@@ -2,9 +2,12 @@
 
 #include "forms/calculator.h"
 #include "forms/design.h"
-#include "runtime/form.h"
 
 #include <memory>
+
+namespace runtime {
+class Form;
+}
 
 namespace forms {
 

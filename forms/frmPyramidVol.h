@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/calculatorform.h"
+#include "forms/calculator.h"
 #include "forms/design.h"
 
 namespace forms {
@@ -22,17 +22,14 @@ inline constexpr ControlDesc frmPyramidVolControls[] = {
 
 } // namespace design
 
-inline void cmdVolPyramid_Click(const CalculatorForm &window) {
-    calc::calculate(window.output(), calc::pyramidVolume, window.input(0), window.input(1));
-}
-
 inline constexpr Calculator frmPyramidVol{
     {"frmPyramidVol", "Volume of Pyramid", 3255, 2325, runtime::IconRole::Calculator,
      design::frmPyramidVolControls},
     {"cboVolume", "Pyramid"},
-    {"cmdVolPyramid", cmdVolPyramid_Click},
-    calc::ClearOrder::InputsFirst,
-    calc::pyramidVolumeFormula,
+    "cmdVolPyramid",
+    ClearOrder::InputsFirst,
+    formula<calc::pyramidVolume>(calc::pyramidVolumeFormula),
+    {{{"product", "txtVolumePyramidB", "txtVolumePyramidH"}}},
 };
 
 } // namespace forms

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/calculatorform.h"
+#include "forms/calculator.h"
 #include "forms/design.h"
 
 namespace forms {
@@ -21,17 +21,13 @@ inline constexpr ControlDesc frmSphereAreaControls[] = {
 
 } // namespace design
 
-inline void cmdAreaSphere_Click(const CalculatorForm &window) {
-    calc::calculateWithPi(window.output(), calc::sphereSurface, window.input(0));
-}
-
 inline constexpr Calculator frmSphereArea{
     {"frmSphereArea", "Area of Sphere", 3255, 2325, runtime::IconRole::Calculator,
      design::frmSphereAreaControls},
     {"cboArea", "Sphere"},
-    {"cmdAreaSphere", cmdAreaSphere_Click},
-    calc::ClearOrder::InputsFirst,
-    calc::sphereSurfaceFormula,
+    "cmdAreaSphere",
+    ClearOrder::InputsFirst,
+    formula<calc::sphereSurface>(calc::sphereSurfaceFormula),
 };
 
 } // namespace forms

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/calculatorform.h"
+#include "forms/calculator.h"
 #include "forms/design.h"
 
 namespace forms {
@@ -20,17 +20,13 @@ inline constexpr ControlDesc frmSphereVolControls[] = {
 
 } // namespace design
 
-inline void cmdVolSphere_Click(const CalculatorForm &window) {
-    calc::calculateWithPi(window.output(), calc::sphereVolume, window.input(0));
-}
-
 inline constexpr Calculator frmSphereVol{
     {"frmSphereVol", "Volume of Sphere", 3255, 2325, runtime::IconRole::Calculator,
      design::frmSphereVolControls},
     {"cboVolume", "Sphere"},
-    {"cmdVolSphere", cmdVolSphere_Click},
-    calc::ClearOrder::InputsFirst,
-    calc::sphereVolumeFormula,
+    "cmdVolSphere",
+    ClearOrder::InputsFirst,
+    formula<calc::sphereVolume>(calc::sphereVolumeFormula),
 };
 
 } // namespace forms

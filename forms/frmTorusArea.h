@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/calculatorform.h"
+#include "forms/calculator.h"
 #include "forms/design.h"
 
 namespace forms {
@@ -23,17 +23,13 @@ inline constexpr ControlDesc frmTorusAreaControls[] = {
 
 } // namespace design
 
-inline void cmdAreaTorus_Click(const CalculatorForm &window) {
-    calc::calculateWithPi(window.output(), calc::torusSurface, window.input(0), window.input(1));
-}
-
 inline constexpr Calculator frmTorusArea{
     {"frmTorusArea", "Area of Torus", 3255, 2325, runtime::IconRole::Calculator,
      design::frmTorusAreaControls},
     {"cboArea", "Torus"},
-    {"cmdAreaTorus", cmdAreaTorus_Click},
-    calc::ClearOrder::InputsFirst,
-    calc::torusSurfaceFormula,
+    "cmdAreaTorus",
+    ClearOrder::InputsFirst,
+    formula<calc::torusSurface>(calc::torusSurfaceFormula),
 };
 
 } // namespace forms

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/calculatorform.h"
+#include "forms/calculator.h"
 #include "forms/design.h"
 
 namespace forms {
@@ -23,17 +23,14 @@ inline constexpr ControlDesc frmTorusVolControls[] = {
 
 } // namespace design
 
-inline void cmdVolTorus_Click(const CalculatorForm &window) {
-    calc::calculateWithPi(window.output(), calc::torusVolume, window.input(0), window.input(1));
-}
-
 inline constexpr Calculator frmTorusVol{
     {"frmTorusVol", "Volume of Torus", 3255, 2325, runtime::IconRole::Calculator,
      design::frmTorusVolControls},
     {"cboVolume", "Torus"},
-    {"cmdVolTorus", cmdVolTorus_Click},
-    calc::ClearOrder::InputsFirst,
-    calc::torusVolumeFormula,
+    "cmdVolTorus",
+    ClearOrder::InputsFirst,
+    formula<calc::torusVolume>(calc::torusVolumeFormula),
+    {{{"sum", "txtVolTorusR1", "txtVolTorusR2"}, {"difference", "txtVolTorusR1", "txtVolTorusR2"}}},
 };
 
 } // namespace forms

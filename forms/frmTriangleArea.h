@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/calculatorform.h"
+#include "forms/calculator.h"
 #include "forms/design.h"
 
 namespace forms {
@@ -22,17 +22,13 @@ inline constexpr ControlDesc frmTriangleAreaControls[] = {
 
 } // namespace design
 
-inline void cmdTriArea_Click(const CalculatorForm &window) {
-    calc::calculate(window.output(), calc::triangleArea, window.input(0), window.input(1));
-}
-
 inline constexpr Calculator frmTriangleArea{
     {"frmTriangleArea", "Area of Triangle", 3255, 2325, runtime::IconRole::Calculator,
      design::frmTriangleAreaControls},
     {"cboArea", "Triangle"},
-    {"cmdTriArea", cmdTriArea_Click},
-    calc::ClearOrder::InputsFirst,
-    calc::triangleAreaFormula,
+    "cmdTriArea",
+    ClearOrder::InputsFirst,
+    formula<calc::triangleArea>(calc::triangleAreaFormula),
 };
 
 } // namespace forms

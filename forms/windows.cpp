@@ -1,10 +1,11 @@
 #include "forms/windows.h"
 
+#include "forms/calculatorform.h"
+#include "runtime/form.h"
+
 #include <QtGlobal>
 
-#include <initializer_list>
 #include <span>
-#include <string_view>
 
 namespace forms {
 
@@ -35,30 +36,44 @@ constexpr bool inTabOrder(std::span<const ControlDesc> table) {
     return true;
 }
 
+// Returns whether a formula is there and takes as many inputs as the window has boxes.
+constexpr bool takesBoxes(const Formula &formula, std::size_t boxes) {
+    return !formula.empty() && !formula.text.empty() && formula.inputs == boxes;
+}
+
 // Returns whether a calculator window's record fits its table and what its form reaches by
 // name: its selector, its Calculate, Clear, Back and Close buttons, one to three input boxes, one
-// output box, and a formula for the window or one for each of its option buttons.
+// output box, a formula over those boxes for the window or one for each of its option buttons
+// (and a question for when none is chosen), and input boxes for each checked step.
 constexpr bool fits(const Calculator &c) {
     const auto &t = c.controls;
+    const std::size_t inputs = count(t, ControlKind::TextBox);
     std::size_t chosen = 0;
     for (const OptionFormula &choice : c.optionFormulas) {
         if (choice.option.empty())
             continue;
-        if (!has(t, choice.option, ControlKind::OptionButton) || choice.formula.empty())
+        if (!has(t, choice.option, ControlKind::OptionButton) ||
+            !takesBoxes(choice.formula, inputs))
             return false;
         ++chosen;
     }
+    for (const CheckedStep &step : c.checkedSteps) {
+        if (step.step.empty())
+            continue;
+        if (!has(t, step.first, ControlKind::TextBox) || !has(t, step.second, ControlKind::TextBox))
+            return false;
+    }
     const std::size_t options = count(t, ControlKind::OptionButton);
-    const std::size_t inputs = count(t, ControlKind::TextBox);
+    const bool formulas = c.formula.empty()
+                              ? chosen == options && options > 0 && !c.noOptionChosen.text.empty()
+                              : chosen == 0 && takesBoxes(c.formula, inputs);
     return has(frmMain.controls, c.entry.selector, ControlKind::ComboBox) &&
-           !c.entry.text.empty() && has(t, c.calculate.name, ControlKind::CommandButton) &&
+           !c.entry.text.empty() && has(t, c.calculate, ControlKind::CommandButton) &&
            has(t, "cmdClear", ControlKind::CommandButton) &&
            has(t, "cmdBack", ControlKind::CommandButton) &&
            has(t, "cmdExit", ControlKind::CommandButton) !=
                has(t, "cmdClose", ControlKind::CommandButton) &&
-           inputs >= 1 && inputs <= Calculator::maxInputs &&
-           count(t, ControlKind::PictureBox) == 1 &&
-           (c.formula.empty() ? chosen == options && options > 0 : chosen == 0);
+           inputs >= 1 && inputs <= maxInputs && count(t, ControlKind::PictureBox) == 1 && formulas;
 }
 
 constexpr bool allFit() {
@@ -73,21 +88,7 @@ constexpr bool allFit() {
     return true;
 }
 
-constexpr bool inOrder(std::initializer_list<std::string_view> names) {
-    std::size_t i = 0;
-    for (const std::string_view name : names) {
-        if (i >= windows.size() || windows[i++]->name != name)
-            return false;
-    }
-    return i == windows.size();
-}
-
 static_assert(allFit(), "a window's table or record does not fit what its form uses");
-static_assert(inOrder({"frmMain", "frmTriangleArea", "frmCircleArea", "frmEllipseArea",
-                       "frmSphereArea", "frmCylinderArea", "frmTorusArea", "frmSphereVol",
-                       "frmPyramidVol", "frmEllipsoidVol", "frmCylinderVol", "frmConeVol",
-                       "frmTorusVol"}),
-              "the windows are not in the fixed window order");
 
 } // namespace
 

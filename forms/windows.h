@@ -1,7 +1,8 @@
 #pragma once
 
 // The program's windows: the main window and the calculator windows, each registered by one
-// line below. The window order, the window count and the selectors' lists follow from this list.
+// line below. The window order, the window count, the selectors' lists and every check that
+// covers all calculators follow from this list. No toolkit header: the formula checks read it.
 
 #include "forms/frmCircleArea.h"
 #include "forms/frmConeVol.h"

@@ -1,19 +1,26 @@
-// Fuzz target: input texts as the calculator windows read them, through every formula.
+// Fuzz target: input texts as the calculator windows read them, through every formula of the
+// program's list of calculators (forms/windows.h).
 //
-// Input layout: the first byte chooses the formula ('a' is the first of the table below, and
-// any byte picks one), the rest is split on '|' into up to three texts, read in order as the
-// input boxes are. Every run must end in one of:
+// Input layout: the first line names the formula, as a window name ("frmConeVol") or, for a
+// formula an option button chooses, "window/option" ("frmCylinderArea/optOne"); a first line
+// that names none picks one by its bytes. The rest is split on '|' into up to three texts, read
+// in order as the input boxes are. Every run must end in one of:
 //   - a finite result whose printed text reads back as the same double;
-//   - the overflow error, of an input box or of a 16-bit step that the inputs really overflow;
+//   - the overflow error, of an input box or of a 16-bit step that the inputs really overflow
+//     and that the window's record names, so that the report names its boxes;
 // and the result must agree with the formula worked in long double. Anything else aborts: a
 // float error (16-bit inputs cannot overflow a double, so it would be a false report), any
 // other exception, a NaN or infinite result, a wrong result, or what the sanitizers catch.
+// Before the first run, a formula of the list without a reference below, or a reference that
+// names no formula of the list, stops the fuzzer with its name.
 
 #include "calc/formulas.h"
+#include "forms/windows.h"
 #include "runtime/error.h"
 #include "runtime/floatstatus.h"
 #include "runtime/numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -23,8 +30,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,42 +48,11 @@ struct Reference {
     bool overflows = false;
 };
 
-struct Formula {
+// A formula's worked value in long double, by the name the input gives it.
+struct Worked {
     const char *name;
-    int inputs;
-    Variant (*evaluate)(const Variant &pi, const std::array<Integer, 3> &in);
     Reference (*reference)(const std::array<Real, 3> &in);
 };
-
-// Returns the number of integer inputs a formula takes.
-template <class Result, class... Inputs>
-constexpr int inputCount(Result (*)(const Variant &, Inputs...)) {
-    return sizeof...(Inputs);
-}
-template <class Result, class... Inputs> constexpr int inputCount(Result (*)(Inputs...)) {
-    return sizeof...(Inputs);
-}
-
-// Returns `formula` of the first inputs, with pi where it takes pi, as a variant.
-template <auto formula, std::size_t... at>
-Variant evaluate(const Variant &pi, const std::array<Integer, 3> &in, std::index_sequence<at...>) {
-    if constexpr (std::is_invocable_v<decltype(formula), const Variant &, decltype(in[at])...>)
-        return Variant(formula(pi, in[at]...));
-    else
-        return Variant(formula(in[at]...));
-}
-
-// Returns the table row of a calc:: formula: its inputs counted from its parameters.
-template <auto formula>
-constexpr Formula calculation(const char *name,
-                              Reference (*reference)(const std::array<Real, 3> &)) {
-    constexpr int inputs = inputCount(formula);
-    return {name, inputs,
-            [](const Variant &pi, const std::array<Integer, 3> &in) {
-                return evaluate<formula>(pi, in, std::make_index_sequence<inputs>());
-            },
-            reference};
-}
 
 // An input box holding a fuzzed text, read as the windows read theirs. Its overflow error is
 // the one an input box raises: it names the box.
@@ -99,97 +74,134 @@ bool outside16Bits(Real value) {
     return value < runtime::integerMin || value > runtime::integerMax;
 }
 
-// The fourteen calculations the windows offer, the cylinder area once per option.
-const Formula formulas[] = {
-    calculation<calc::triangleArea>(
-        "triangle area",
-        [](const std::array<Real, 3> &in) {
-            return Reference{in[0] * in[1] / 2, std::fabs(in[0] * in[1])};
-        }),
-    calculation<calc::circleArea>("circle area",
-                                  [](const std::array<Real, 3> &in) {
-                                      return Reference{pi * in[0] * in[0], pi * in[0] * in[0]};
-                                  }),
-    calculation<calc::ellipseArea>(
-        "ellipse area",
-        [](const std::array<Real, 3> &in) {
-            return Reference{pi * in[0] * in[1], std::fabs(pi * in[0] * in[1])};
-        }),
-    calculation<calc::sphereSurface>(
-        "sphere surface",
-        [](const std::array<Real, 3> &in) {
-            return Reference{4 * pi * in[0] * in[0], 4 * pi * in[0] * in[0]};
-        }),
-    calculation<calc::cylinderSidesOpenSurface>(
-        "cylinder sides open",
-        [](const std::array<Real, 3> &in) {
-            return Reference{2 * pi * in[0] * in[1], std::fabs(2 * pi * in[0] * in[1])};
-        }),
-    calculation<calc::cylinderOneSideOpenSurface>("cylinder one side open",
-                                                  [](const std::array<Real, 3> &in) {
-                                                      return Reference{
-                                                          pi * in[0] * in[0] +
-                                                              2 * pi * in[0] * in[1],
-                                                          pi * in[0] * in[0] +
-                                                              std::fabs(2 * pi * in[0] * in[1])};
-                                                  }),
-    calculation<calc::cylinderSidesClosedSurface>("cylinder sides closed",
-                                                  [](const std::array<Real, 3> &in) {
-                                                      return Reference{
-                                                          2 * pi * in[0] * in[0] +
-                                                              2 * pi * in[0] * in[1],
-                                                          2 * pi * in[0] * in[0] +
-                                                              std::fabs(2 * pi * in[0] * in[1])};
-                                                  }),
-    calculation<calc::torusSurface>("torus surface",
-                                    [](const std::array<Real, 3> &in) {
-                                        return Reference{pi * pi * (in[1] * in[1] - in[0] * in[0]),
-                                                         pi * pi * (in[1] * in[1] + in[0] * in[0])};
-                                    }),
-    calculation<calc::sphereVolume>("sphere volume",
-                                    [](const std::array<Real, 3> &in) {
-                                        const Real v = 4 * pi * in[0] * in[0] * in[0] / 3;
-                                        return Reference{v, std::fabs(v)};
-                                    }),
-    calculation<calc::pyramidVolume>("pyramid volume",
-                                     [](const std::array<Real, 3> &in) {
-                                         return Reference{in[0] * in[1] / 3,
-                                                          std::fabs(in[0] * in[1] / 3),
-                                                          outside16Bits(in[0] * in[1])};
-                                     }),
-    calculation<calc::ellipsoidVolume>("ellipsoid volume",
-                                       [](const std::array<Real, 3> &in) {
-                                           const Real v = 4 * pi * in[0] * in[1] * in[2] / 3;
-                                           return Reference{v, std::fabs(v)};
-                                       }),
-    calculation<calc::cylinderVolume>("cylinder volume",
-                                      [](const std::array<Real, 3> &in) {
-                                          const Real v = pi * in[0] * in[0] * in[1];
-                                          return Reference{v, std::fabs(v)};
-                                      }),
-    calculation<calc::coneVolume>("cone volume",
-                                  [](const std::array<Real, 3> &in) {
-                                      const Real v = pi * in[0] * in[0] * in[1] / 3;
-                                      return Reference{v, std::fabs(v)};
-                                  }),
-    calculation<calc::torusVolume>("torus volume",
-                                   [](const std::array<Real, 3> &in) {
-                                       const Real sum = in[0] + in[1];
-                                       const Real difference = in[0] - in[1];
-                                       const Real v = pi * pi * sum * difference * difference / 4;
-                                       return Reference{v, std::fabs(v),
-                                                        outside16Bits(sum) ||
-                                                            outside16Bits(difference)};
-                                   }),
+// The formulas the windows offer, worked in long double; the cylinder area once per option.
+const Worked references[] = {
+    {"frmTriangleArea",
+     [](const std::array<Real, 3> &in) {
+         return Reference{in[0] * in[1] / 2, std::fabs(in[0] * in[1])};
+     }},
+    {"frmCircleArea",
+     [](const std::array<Real, 3> &in) {
+         return Reference{pi * in[0] * in[0], pi * in[0] * in[0]};
+     }},
+    {"frmEllipseArea",
+     [](const std::array<Real, 3> &in) {
+         return Reference{pi * in[0] * in[1], std::fabs(pi * in[0] * in[1])};
+     }},
+    {"frmSphereArea",
+     [](const std::array<Real, 3> &in) {
+         return Reference{4 * pi * in[0] * in[0], 4 * pi * in[0] * in[0]};
+     }},
+    {"frmCylinderArea/optOpen",
+     [](const std::array<Real, 3> &in) {
+         return Reference{2 * pi * in[0] * in[1], std::fabs(2 * pi * in[0] * in[1])};
+     }},
+    {"frmCylinderArea/optOne",
+     [](const std::array<Real, 3> &in) {
+         return Reference{pi * in[0] * in[0] + 2 * pi * in[0] * in[1],
+                          pi * in[0] * in[0] + std::fabs(2 * pi * in[0] * in[1])};
+     }},
+    {"frmCylinderArea/optClosed",
+     [](const std::array<Real, 3> &in) {
+         return Reference{2 * pi * in[0] * in[0] + 2 * pi * in[0] * in[1],
+                          2 * pi * in[0] * in[0] + std::fabs(2 * pi * in[0] * in[1])};
+     }},
+    {"frmTorusArea",
+     [](const std::array<Real, 3> &in) {
+         return Reference{pi * pi * (in[1] * in[1] - in[0] * in[0]),
+                          pi * pi * (in[1] * in[1] + in[0] * in[0])};
+     }},
+    {"frmSphereVol",
+     [](const std::array<Real, 3> &in) {
+         const Real v = 4 * pi * in[0] * in[0] * in[0] / 3;
+         return Reference{v, std::fabs(v)};
+     }},
+    {"frmPyramidVol",
+     [](const std::array<Real, 3> &in) {
+         return Reference{in[0] * in[1] / 3, std::fabs(in[0] * in[1] / 3),
+                          outside16Bits(in[0] * in[1])};
+     }},
+    {"frmEllipsoidVol",
+     [](const std::array<Real, 3> &in) {
+         const Real v = 4 * pi * in[0] * in[1] * in[2] / 3;
+         return Reference{v, std::fabs(v)};
+     }},
+    {"frmCylinderVol",
+     [](const std::array<Real, 3> &in) {
+         const Real v = pi * in[0] * in[0] * in[1];
+         return Reference{v, std::fabs(v)};
+     }},
+    {"frmConeVol",
+     [](const std::array<Real, 3> &in) {
+         const Real v = pi * in[0] * in[0] * in[1] / 3;
+         return Reference{v, std::fabs(v)};
+     }},
+    {"frmTorusVol",
+     [](const std::array<Real, 3> &in) {
+         const Real sum = in[0] + in[1];
+         const Real difference = in[0] - in[1];
+         const Real v = pi * pi * sum * difference * difference / 4;
+         return Reference{v, std::fabs(v), outside16Bits(sum) || outside16Bits(difference)};
+     }},
 };
 
-constexpr std::size_t formulaCount = sizeof formulas / sizeof formulas[0];
+// A formula of the list: its name in the input and the record of its window.
+struct Calculation {
+    std::string name;
+    const forms::Formula *formula;
+    const forms::Calculator *window;
+    Reference (*reference)(const std::array<Real, 3> &in);
+};
 
-[[noreturn]] void fail(const Formula &formula, const std::array<std::string_view, 3> &texts,
+// Returns every formula of the list with its reference; stops the fuzzer, naming them, when a
+// formula has no reference or a reference no formula.
+std::vector<Calculation> listedCalculations() {
+    std::vector<Calculation> all;
+    for (const forms::Calculator *window : forms::calculators) {
+        const std::string name(window->name);
+        if (!window->formula.empty())
+            all.push_back({name, &window->formula, window, nullptr});
+        for (const forms::OptionFormula &choice : window->optionFormulas) {
+            if (!choice.option.empty())
+                all.push_back(
+                    {name + '/' + std::string(choice.option), &choice.formula, window, nullptr});
+        }
+    }
+    bool complete = true;
+    for (Calculation &calculation : all) {
+        for (const Worked &worked : references) {
+            if (calculation.name == worked.name)
+                calculation.reference = worked.reference;
+        }
+        if (!calculation.reference) {
+            std::fprintf(stderr, "fuzz_formulas: no reference for %s in fuzz/fuzz_formulas.cpp\n",
+                         calculation.name.c_str());
+            complete = false;
+        }
+    }
+    for (const Worked &worked : references) {
+        if (std::none_of(all.begin(), all.end(),
+                         [&](const Calculation &c) { return c.name == worked.name; })) {
+            std::fprintf(stderr, "fuzz_formulas: the reference %s names no formula of the list\n",
+                         worked.name);
+            complete = false;
+        }
+    }
+    if (!complete)
+        std::abort();
+    return all;
+}
+
+const std::vector<Calculation> &calculations() {
+    static const std::vector<Calculation> all = listedCalculations();
+    return all;
+}
+
+[[noreturn]] void fail(const Calculation &calculation, const std::array<std::string_view, 3> &texts,
                        const std::string &what) {
-    std::fprintf(stderr, "%s: %s\n", formula.name, what.c_str());
-    for (int i = 0; i < formula.inputs; ++i) {
-        std::fprintf(stderr, "  input %d (%zu bytes): \"%.*s\"\n", i + 1, texts[i].size(),
+    std::fprintf(stderr, "%s: %s\n", calculation.name.c_str(), what.c_str());
+    for (std::size_t i = 0; i < calculation.formula->inputs; ++i) {
+        std::fprintf(stderr, "  input %zu (%zu bytes): \"%.*s\"\n", i + 1, texts[i].size(),
                      static_cast<int>(texts[i].size() > 200 ? 200 : texts[i].size()),
                      texts[i].data());
     }
@@ -198,7 +210,7 @@ constexpr std::size_t formulaCount = sizeof formulas / sizeof formulas[0];
 
 // Checks that a shown result is finite, reads back exactly, and is the formula's true value
 // within the rounding of the dozen double steps it takes.
-void checkResult(const Formula &formula, const std::array<std::string_view, 3> &texts,
+void checkResult(const Calculation &formula, const std::array<std::string_view, 3> &texts,
                  const Variant &shown, const Reference &reference) {
     const double result = shown.toDouble();
     if (!std::isfinite(result))
@@ -218,15 +230,41 @@ void checkResult(const Formula &formula, const std::array<std::string_view, 3> &
         fail(formula, texts, "result " + text + " is not the formula's value");
 }
 
+// Returns whether the window's record names the step, so that its overflow names its boxes.
+bool named(const forms::Calculator &window, std::string_view step) {
+    return std::any_of(window.checkedSteps.begin(), window.checkedSteps.end(),
+                       [&](const forms::CheckedStep &checked) {
+                           return !checked.step.empty() && checked.step == step;
+                       });
+}
+
+// Returns the formula the input's first line names, or one picked by its bytes.
+const Calculation &chosen(std::string_view line) {
+    const std::vector<Calculation> &all = calculations();
+    for (const Calculation &calculation : all) {
+        if (calculation.name == line)
+            return calculation;
+    }
+    std::size_t sum = 0;
+    for (const char c : line)
+        sum += static_cast<unsigned char>(c);
+    return all[sum % all.size()];
+}
+
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    calculations();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    if (size == 0)
-        return 0;
-    const Formula &formula = formulas[static_cast<std::uint8_t>(data[0] - 'a') % formulaCount];
+    std::string_view rest(reinterpret_cast<const char *>(data), size);
+    const std::size_t newline = rest.find('\n');
+    const Calculation &formula = chosen(rest.substr(0, newline));
+    rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
 
     std::array<std::string_view, 3> texts{};
-    std::string_view rest(reinterpret_cast<const char *>(data + 1), size - 1);
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::size_t bar = i + 1 < texts.size() ? rest.find('|') : std::string_view::npos;
         texts[i] = rest.substr(0, bar);
@@ -234,25 +272,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     // A Calculate: the output box is cleared (a control call, which clears the float status),
-    // pi is taken, the boxes are read top to bottom, and the formula runs.
+    // pi is taken where a formula of the window takes it, the boxes are read top to bottom, and
+    // the formula runs.
     runtime::clearFloatStatus();
     std::array<Integer, 3> values{};
     try {
-        const Variant pi = calc::piValue();
-        for (int i = 0; i < formula.inputs; ++i)
+        const Variant pi = formula.window->takesPi() ? calc::piValue() : Variant(0.0);
+        for (std::size_t i = 0; i < formula.formula->inputs; ++i)
             values[i] = calc::integerInput(FuzzedBox{texts[i], "input " + std::to_string(i + 1)});
         const std::array<Real, 3> exact{Real(values[0]), Real(values[1]), Real(values[2])};
         const Reference reference = formula.reference(exact);
         Variant result = 0.0;
         try {
-            result = formula.evaluate(pi, values);
+            result = formula.formula->evaluate(pi, values);
         } catch (const RuntimeError &error) {
             if (error.kind() != ErrorKind::StepOverflow)
                 fail(formula, texts, std::string("unexpected error: ") + error.what());
             if (!reference.overflows)
                 fail(formula, texts, std::string("overflow reported falsely: ") + error.what());
-            if (error.operation().empty())
-                fail(formula, texts, "a step's overflow must name the step");
+            if (!named(*formula.window, error.operation()))
+                fail(formula, texts,
+                     "the step \"" + error.operation() +
+                         "\" is not in the window's record, so its report names no boxes");
             return 0;
         }
         checkResult(formula, texts, result, reference);

@@ -40,8 +40,8 @@ private:
     std::function<void()> m_focus;
 };
 
-// A 16-bit step of a formula, named by what it makes of the formula's first two inputs
-// ("product"); the window that read those inputs names them in the report.
+// A 16-bit step of a formula, named by what it makes of the formula's inputs ("product"); the
+// window whose record names the step reports it with the boxes it combines.
 struct Step {
     std::string_view name;
 };

@@ -4,7 +4,9 @@
 # program runs, at the step where each formula takes them, so that the float-status test after
 # each examines a real division. A compiler that folded one would leave its function without a
 # division instruction: this reads the library's machine code and counts the divisions in every
-# function that takes a quotient.
+# formula, the functions a window's record can name (calc:: functions over 16-bit inputs, pi
+# first where they take it). Each formula needs a row below, 0 for one that takes no quotient;
+# a formula without a row fails the check, so a new one cannot go unchecked.
 set -euo pipefail
 library=$1
 
@@ -12,9 +14,17 @@ library=$1
 expected=(
     "calc::piValue()" 1
     "calc::triangleArea(short, short)" 1
+    "calc::circleArea(runtime::Variant const&, short)" 0
+    "calc::ellipseArea(runtime::Variant const&, short, short)" 0
+    "calc::sphereSurface(runtime::Variant const&, short)" 0
+    "calc::cylinderSidesOpenSurface(runtime::Variant const&, short, short)" 0
+    "calc::cylinderOneSideOpenSurface(runtime::Variant const&, short, short)" 0
+    "calc::cylinderSidesClosedSurface(runtime::Variant const&, short, short)" 0
+    "calc::torusSurface(runtime::Variant const&, short, short)" 0
     "calc::sphereVolume(runtime::Variant const&, short)" 1
     "calc::pyramidVolume(short, short)" 1
     "calc::ellipsoidVolume(runtime::Variant const&, short, short, short)" 1
+    "calc::cylinderVolume(runtime::Variant const&, short, short)" 0
     "calc::coneVolume(runtime::Variant const&, short, short)" 1
     "calc::torusVolume(runtime::Variant const&, short, short)" 1
 )
@@ -46,6 +56,23 @@ for ((i = 0; i < ${#expected[@]}; i += 2)); do
         echo "ok: $function divides $found time(s)"
     fi
 done
+# Every formula of the library has a row.
+formulas=$(awk -F '\t' '$2 ~ /^calc::[A-Za-z]+\((runtime::Variant const&, )?short(, short)*\)$/ { print $2 }' <<<"$counts")
+if [ -z "$formulas" ]; then
+    echo "FAIL: no formula found in $library" >&2
+    status=1
+fi
+while IFS= read -r function; do
+    [ -n "$function" ] || continue
+    listed=0
+    for ((i = 0; i < ${#expected[@]}; i += 2)); do
+        [ "${expected[i]}" != "$function" ] || listed=1
+    done
+    if [ $listed = 0 ]; then
+        echo "FAIL: $function has no row in $0 (how many divisions must it contain?)" >&2
+        status=1
+    fi
+done <<<"$formulas"
 quotient=$(awk -F '\t' '$2 == "runtime::quotient(double, double)" { print $1 }' <<<"$counts")
 if [ -n "$quotient" ] && [ "$quotient" != 1 ]; then
     echo "FAIL: runtime::quotient has $quotient division(s), expected 1" >&2

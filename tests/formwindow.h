@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/form.h"
+#include "runtime/layout.h"
 
 #include <QApplication>
 #include <QString>
@@ -8,10 +8,10 @@
 
 namespace testing {
 
-// Returns the window of `form` as any tool finds it, the top-level widget named after its
-// layout, or nullptr while it has not been built.
-inline QWidget *windowOf(const runtime::Form &form) {
-    const std::string_view name = form.layout().name;
+// Returns the window as any tool finds it, the top-level widget named after its layout, or
+// nullptr while it has not been built.
+inline QWidget *windowOf(const runtime::FormDesc &window) {
+    const std::string_view name = window.name;
     const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (widget->objectName() == wanted)

@@ -34,9 +34,9 @@ inline int runUntilEnd() {
 }
 
 // Returns the named control of a built window.
-template <class Widget> Widget *control(runtime::Form &form, const char *name) {
-    return testing::windowOf(form)
-               ? testing::windowOf(form)->findChild<Widget *>(QString::fromLatin1(name))
+template <class Widget> Widget *control(const runtime::FormDesc &window, const char *name) {
+    return testing::windowOf(window)
+               ? testing::windowOf(window)->findChild<Widget *>(QString::fromLatin1(name))
                : nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "calc/formulas.h"
+#include "calculators.h"
 #include "runtime/error.h"
 #include "runtime/floatstatus.h"
 #include "runtime/numbers.h"
@@ -6,7 +7,6 @@
 #include <QTest>
 
 #include <cfenv>
-#include <functional>
 #include <string>
 
 using calc::Integer;
@@ -16,62 +16,12 @@ using runtime::Variant;
 
 namespace {
 
-// Three inputs, of which each formula uses the first one, two or three.
-struct Inputs {
-    Integer a = 0;
-    Integer b = 0;
-    Integer c = 0;
-};
-
-using Formula = std::function<std::string(const Variant &pi, Inputs in)>;
-
-template <typename Result> std::string text(const Result &result) {
-    return runtime::numberText(result);
-}
-
-Formula formulaNamed(const QByteArray &name) {
-    using namespace calc;
-    if (name == "triangle area")
-        return [](const Variant &, Inputs in) { return text(triangleArea(in.a, in.b)); };
-    if (name == "circle area")
-        return [](const Variant &pi, Inputs in) { return text(circleArea(pi, in.a)); };
-    if (name == "ellipse area")
-        return [](const Variant &pi, Inputs in) { return text(ellipseArea(pi, in.a, in.b)); };
-    if (name == "sphere surface")
-        return [](const Variant &pi, Inputs in) { return text(sphereSurface(pi, in.a)); };
-    if (name == "cylinder sides open")
-        return [](const Variant &pi, Inputs in) {
-            return text(cylinderSidesOpenSurface(pi, in.a, in.b));
-        };
-    if (name == "cylinder one side open")
-        return [](const Variant &pi, Inputs in) {
-            return text(cylinderOneSideOpenSurface(pi, in.a, in.b));
-        };
-    if (name == "cylinder sides closed")
-        return [](const Variant &pi, Inputs in) {
-            return text(cylinderSidesClosedSurface(pi, in.a, in.b));
-        };
-    if (name == "torus surface")
-        return [](const Variant &pi, Inputs in) { return text(torusSurface(pi, in.a, in.b)); };
-    if (name == "sphere volume")
-        return [](const Variant &pi, Inputs in) { return text(sphereVolume(pi, in.a)); };
-    if (name == "pyramid volume")
-        return [](const Variant &, Inputs in) { return text(pyramidVolume(in.a, in.b)); };
-    if (name == "ellipsoid volume")
-        return [](const Variant &pi, Inputs in) {
-            return text(ellipsoidVolume(pi, in.a, in.b, in.c));
-        };
-    if (name == "cylinder volume")
-        return [](const Variant &pi, Inputs in) { return text(cylinderVolume(pi, in.a, in.b)); };
-    if (name == "cone volume")
-        return [](const Variant &pi, Inputs in) { return text(coneVolume(pi, in.a, in.b)); };
-    if (name == "torus volume")
-        return [](const Variant &pi, Inputs in) { return text(torusVolume(pi, in.a, in.b)); };
-    return {};
-}
-
-Inputs inputs(int a, int b, int c) {
-    return {static_cast<Integer>(a), static_cast<Integer>(b), static_cast<Integer>(c)};
+// Returns the printed result of a formula of the list for inputs a, b and c, of which it takes
+// the first one, two or three.
+std::string evaluated(const forms::Formula &formula, const Variant &pi, int a, int b, int c) {
+    const forms::Inputs in{static_cast<Integer>(a), static_cast<Integer>(b),
+                           static_cast<Integer>(c)};
+    return runtime::numberText(formula.evaluate(pi, in));
 }
 
 } // namespace
@@ -196,134 +146,152 @@ void TestFormulas::integerInput() {
 }
 
 void TestFormulas::worked_data() {
-    QTest::addColumn<QByteArray>("formula");
+    QTest::addColumn<QString>("formula");
     QTest::addColumn<int>("a");
     QTest::addColumn<int>("b");
     QTest::addColumn<int>("c");
     QTest::addColumn<QByteArray>("expected");
 
-    auto row = [](const char *name, const char *formula, int a, int b, int c,
-                  const char *expected) {
-        QTest::newRow(name) << QByteArray(formula) << a << b << c << QByteArray(expected);
+    QStringList covered;
+    auto row = [&covered](const char *name, const char *formula, int a, int b, int c,
+                          const char *expected) {
+        QTest::newRow(name) << QString::fromLatin1(formula) << a << b << c << QByteArray(expected);
+        covered.append(QString::fromLatin1(formula));
     };
 
     // The rows named "order" use inputs where another grouping of the same products would print
     // a different last digit.
-    row("triangle 3 5", "triangle area", 3, 5, 0, "7.5");
-    row("triangle 1 1", "triangle area", 1, 1, 0, "0.5");
-    row("triangle 10 7", "triangle area", 10, 7, 0, "35");
-    row("triangle area beyond 16 bits keeps its half", "triangle area", 255, 257, 0, "32767.5");
-    row("triangle area far beyond 16 bits", "triangle area", 300, 300, 0, "45000");
-    row("triangle negative base", "triangle area", -3, 5, 0, "-7.5");
-    row("triangle 2 4", "triangle area", 2, 4, 0, "4");
+    row("triangle 3 5", "frmTriangleArea", 3, 5, 0, "7.5");
+    row("triangle 1 1", "frmTriangleArea", 1, 1, 0, "0.5");
+    row("triangle 10 7", "frmTriangleArea", 10, 7, 0, "35");
+    row("triangle area beyond 16 bits keeps its half", "frmTriangleArea", 255, 257, 0, "32767.5");
+    row("triangle area far beyond 16 bits", "frmTriangleArea", 300, 300, 0, "45000");
+    row("triangle negative base", "frmTriangleArea", -3, 5, 0, "-7.5");
+    row("triangle 2 4", "frmTriangleArea", 2, 4, 0, "4");
 
-    row("circle 7", "circle area", 7, 0, 0, "154");
-    row("circle 10", "circle area", 10, 0, 0, "314.2857142857143");
-    row("circle negative radius", "circle area", -7, 0, 0, "154");
-    row("circle largest radius", "circle area", 32767, 0, 0, "3374411194");
-    row("circle order pi times square", "circle area", 17, 0, 0, "908.2857142857142");
+    row("circle 7", "frmCircleArea", 7, 0, 0, "154");
+    row("circle 10", "frmCircleArea", 10, 0, 0, "314.2857142857143");
+    row("circle negative radius", "frmCircleArea", -7, 0, 0, "154");
+    row("circle largest radius", "frmCircleArea", 32767, 0, 0, "3374411194");
+    row("circle order pi times square", "frmCircleArea", 17, 0, 0, "908.2857142857142");
 
-    row("ellipse 7 2", "ellipse area", 7, 2, 0, "44");
-    row("ellipse 3 4", "ellipse area", 3, 4, 0, "37.714285714285715");
-    row("ellipse negative axis", "ellipse area", -3, 4, 0, "-37.714285714285715");
-    row("ellipse order pi times a then b", "ellipse area", 3, 5, 0, "47.142857142857146");
+    row("ellipse 7 2", "frmEllipseArea", 7, 2, 0, "44");
+    row("ellipse 3 4", "frmEllipseArea", 3, 4, 0, "37.714285714285715");
+    row("ellipse negative axis", "frmEllipseArea", -3, 4, 0, "-37.714285714285715");
+    row("ellipse order pi times a then b", "frmEllipseArea", 3, 5, 0, "47.142857142857146");
 
-    row("sphere surface 7", "sphere surface", 7, 0, 0, "616");
-    row("sphere surface 1", "sphere surface", 1, 0, 0, "12.571428571428571");
-    row("sphere surface largest radius", "sphere surface", 32767, 0, 0, "13497644776");
+    row("sphere surface 7", "frmSphereArea", 7, 0, 0, "616");
+    row("sphere surface 1", "frmSphereArea", 1, 0, 0, "12.571428571428571");
+    row("sphere surface largest radius", "frmSphereArea", 32767, 0, 0, "13497644776");
 
-    row("cylinder sides open 7 10", "cylinder sides open", 7, 10, 0, "440");
-    row("cylinder sides open zero height", "cylinder sides open", 7, 0, 0, "0");
-    row("cylinder sides open negative radius", "cylinder sides open", -7, 10, 0, "-440");
-    row("cylinder sides open order left to right", "cylinder sides open", 3, 5, 0,
+    row("cylinder sides open 7 10", "frmCylinderArea/optOpen", 7, 10, 0, "440");
+    row("cylinder sides open zero height", "frmCylinderArea/optOpen", 7, 0, 0, "0");
+    row("cylinder sides open negative radius", "frmCylinderArea/optOpen", -7, 10, 0, "-440");
+    row("cylinder sides open order left to right", "frmCylinderArea/optOpen", 3, 5, 0,
         "94.28571428571429");
 
-    row("cylinder one side open 7 10", "cylinder one side open", 7, 10, 0, "594");
-    row("cylinder one side open zero height", "cylinder one side open", 7, 0, 0, "154");
-    row("cylinder one side open negative radius", "cylinder one side open", -7, 10, 0, "-286");
+    row("cylinder one side open 7 10", "frmCylinderArea/optOne", 7, 10, 0, "594");
+    row("cylinder one side open zero height", "frmCylinderArea/optOne", 7, 0, 0, "154");
+    row("cylinder one side open negative radius", "frmCylinderArea/optOne", -7, 10, 0, "-286");
 
-    row("cylinder closed 7 10", "cylinder sides closed", 7, 10, 0, "748");
-    row("cylinder closed zero height", "cylinder sides closed", 7, 0, 0, "308");
-    row("cylinder closed negative radius", "cylinder sides closed", -7, 10, 0, "-132");
-    row("cylinder closed order bases then side", "cylinder sides closed", 1, 12, 0,
+    row("cylinder closed 7 10", "frmCylinderArea/optClosed", 7, 10, 0, "748");
+    row("cylinder closed zero height", "frmCylinderArea/optClosed", 7, 0, 0, "308");
+    row("cylinder closed negative radius", "frmCylinderArea/optClosed", -7, 10, 0, "-132");
+    row("cylinder closed order bases then side", "frmCylinderArea/optClosed", 1, 12, 0,
         "81.71428571428572");
 
-    row("torus surface 1 3", "torus surface", 1, 3, 0, "79.0204081632653");
-    row("torus surface 0 1", "torus surface", 0, 1, 0, "9.877551020408163");
-    row("torus surface radii swapped is negative", "torus surface", 3, 1, 0, "-79.0204081632653");
-    row("torus surface equal radii print plain zero", "torus surface", 5, 5, 0, "0");
-    row("torus surface opposite radii print plain zero", "torus surface", -5, 5, 0, "0");
-    row("torus surface order pi squared times difference", "torus surface", 1, 2, 0,
+    row("torus surface 1 3", "frmTorusArea", 1, 3, 0, "79.0204081632653");
+    row("torus surface 0 1", "frmTorusArea", 0, 1, 0, "9.877551020408163");
+    row("torus surface radii swapped is negative", "frmTorusArea", 3, 1, 0, "-79.0204081632653");
+    row("torus surface equal radii print plain zero", "frmTorusArea", 5, 5, 0, "0");
+    row("torus surface opposite radii print plain zero", "frmTorusArea", -5, 5, 0, "0");
+    row("torus surface order pi squared times difference", "frmTorusArea", 1, 2, 0,
         "29.632653061224488");
 
-    row("sphere volume 3", "sphere volume", 3, 0, 0, "113.14285714285712");
-    row("sphere volume negative radius", "sphere volume", -3, 0, 0, "-113.14285714285712");
-    row("sphere volume largest radius", "sphere volume", 32767, 0, 0, "147425775458397.3");
-    row("sphere volume zero radius", "sphere volume", 0, 0, 0, "0");
+    row("sphere volume 3", "frmSphereVol", 3, 0, 0, "113.14285714285712");
+    row("sphere volume negative radius", "frmSphereVol", -3, 0, 0, "-113.14285714285712");
+    row("sphere volume largest radius", "frmSphereVol", 32767, 0, 0, "147425775458397.3");
+    row("sphere volume zero radius", "frmSphereVol", 0, 0, 0, "0");
 
-    row("pyramid 10 3", "pyramid volume", 10, 3, 0, "10");
-    row("pyramid product just fits", "pyramid volume", 181, 181, 0, "10920.333333333332");
-    row("pyramid product exactly the bottom", "pyramid volume", -128, 256, 0,
-        "-10922.666666666666");
-    row("pyramid negative base", "pyramid volume", -5, 7, 0, "-11.666666666666666");
-    row("pyramid multiplies by one third", "pyramid volume", 1, 5, 0, "1.6666666666666665");
+    row("pyramid 10 3", "frmPyramidVol", 10, 3, 0, "10");
+    row("pyramid product just fits", "frmPyramidVol", 181, 181, 0, "10920.333333333332");
+    row("pyramid product exactly the bottom", "frmPyramidVol", -128, 256, 0, "-10922.666666666666");
+    row("pyramid negative base", "frmPyramidVol", -5, 7, 0, "-11.666666666666666");
+    row("pyramid multiplies by one third", "frmPyramidVol", 1, 5, 0, "1.6666666666666665");
 
-    row("ellipsoid 2 3 4", "ellipsoid volume", 2, 3, 4, "100.57142857142856");
-    row("ellipsoid 3 3 3 matches sphere", "ellipsoid volume", 3, 3, 3, "113.14285714285712");
-    row("ellipsoid order left to right", "ellipsoid volume", 1, 35, 36, "5279.999999999998");
+    row("ellipsoid 2 3 4", "frmEllipsoidVol", 2, 3, 4, "100.57142857142856");
+    row("ellipsoid 3 3 3 matches sphere", "frmEllipsoidVol", 3, 3, 3, "113.14285714285712");
+    row("ellipsoid order left to right", "frmEllipsoidVol", 1, 35, 36, "5279.999999999998");
 
-    row("cylinder volume 7 10", "cylinder volume", 7, 10, 0, "1540");
-    row("cylinder volume order base then height", "cylinder volume", 3, 31, 0, "876.8571428571428");
+    row("cylinder volume 7 10", "frmCylinderVol", 7, 10, 0, "1540");
+    row("cylinder volume order base then height", "frmCylinderVol", 3, 31, 0, "876.8571428571428");
 
-    row("cone 7 3", "cone volume", 7, 3, 0, "154");
-    row("cone 5 12", "cone volume", 5, 12, 0, "314.2857142857143");
-    row("cone third applied last", "cone volume", 1, 3, 0, "3.142857142857143");
+    row("cone 7 3", "frmConeVol", 7, 3, 0, "154");
+    row("cone 5 12", "frmConeVol", 5, 12, 0, "314.2857142857143");
+    row("cone third applied last", "frmConeVol", 1, 3, 0, "3.142857142857143");
 
-    row("torus volume 5 3", "torus volume", 5, 3, 0, "79.0204081632653");
-    row("torus volume radii swapped", "torus volume", 3, 5, 0, "79.0204081632653");
-    row("torus volume inner radius zero", "torus volume", 7, 0, 0, "847");
-    row("torus volume order left to right", "torus volume", 1, 26, 0, "41670.91836734693");
+    row("torus volume 5 3", "frmTorusVol", 5, 3, 0, "79.0204081632653");
+    row("torus volume radii swapped", "frmTorusVol", 3, 5, 0, "79.0204081632653");
+    row("torus volume inner radius zero", "frmTorusVol", 7, 0, 0, "847");
+    row("torus volume order left to right", "frmTorusVol", 1, 26, 0, "41670.91836734693");
+
+    const QByteArray lacking = testing::lacking(testing::formulaNames(), covered, "worked rows");
+    QVERIFY2(lacking.isEmpty(), lacking.constData());
 }
 
 void TestFormulas::worked() {
-    QFETCH(QByteArray, formula);
+    QFETCH(QString, formula);
     QFETCH(int, a);
     QFETCH(int, b);
     QFETCH(int, c);
     QFETCH(QByteArray, expected);
 
-    const Formula evaluate = formulaNamed(formula);
-    QVERIFY2(evaluate, "unknown formula " + formula);
-    const std::string result = evaluate(calc::piValue(), inputs(a, b, c));
+    const forms::Formula *evaluate = testing::formulaNamed(formula);
+    QVERIFY2(evaluate, qPrintable("no formula " + formula + " in the list"));
+    const std::string result = evaluated(*evaluate, calc::piValue(), a, b, c);
     QCOMPARE(QByteArray::fromStdString(result), expected);
 }
 
 void TestFormulas::overflow_data() {
-    QTest::addColumn<QByteArray>("formula");
+    QTest::addColumn<QString>("formula");
     QTest::addColumn<int>("a");
     QTest::addColumn<int>("b");
     QTest::addColumn<QByteArray>("operation");
 
-    QTest::newRow("pyramid product one past the top")
-        << QByteArray("pyramid volume") << 128 << 256 << QByteArray("product");
-    QTest::newRow("pyramid product of the smallest")
-        << QByteArray("pyramid volume") << -32768 << -1 << QByteArray("product");
-    QTest::newRow("torus sum too large")
-        << QByteArray("torus volume") << 20000 << 20000 << QByteArray("sum");
-    QTest::newRow("torus sum passes and difference overflows")
-        << QByteArray("torus volume") << 32767 << -1 << QByteArray("difference");
+    QStringList covered;
+    const auto row = [&covered](const char *name, const char *formula, int a, int b,
+                                const char *step) {
+        QTest::newRow(name) << QString::fromLatin1(formula) << a << b << QByteArray(step);
+        covered.append(QString::fromLatin1(formula) + ' ' + QString::fromLatin1(step));
+    };
+    row("pyramid product one past the top", "frmPyramidVol", 128, 256, "product");
+    row("pyramid product of the smallest", "frmPyramidVol", -32768, -1, "product");
+    row("torus sum too large", "frmTorusVol", 20000, 20000, "sum");
+    row("torus sum passes and difference overflows", "frmTorusVol", 32767, -1, "difference");
+
+    // Every checked step of the list has a row.
+    QStringList steps;
+    for (const forms::Calculator *calculator : forms::calculators) {
+        for (const forms::CheckedStep &step : calculator->checkedSteps) {
+            if (!step.step.empty())
+                steps.append(testing::fromView(calculator->name) + ' ' +
+                             testing::fromView(step.step));
+        }
+    }
+    const QByteArray lacking = testing::lacking(steps, covered, "overflow rows");
+    QVERIFY2(lacking.isEmpty(), lacking.constData());
 }
 
 void TestFormulas::overflow() {
-    QFETCH(QByteArray, formula);
+    QFETCH(QString, formula);
     QFETCH(int, a);
     QFETCH(int, b);
     QFETCH(QByteArray, operation);
 
-    const Formula evaluate = formulaNamed(formula);
-    QVERIFY2(evaluate, "unknown formula " + formula);
+    const forms::Formula *evaluate = testing::formulaNamed(formula);
+    QVERIFY2(evaluate, qPrintable("no formula " + formula + " in the list"));
     try {
-        const std::string result = evaluate(calc::piValue(), inputs(a, b, 0));
+        const std::string result = evaluated(*evaluate, calc::piValue(), a, b, 0);
         QFAIL(("no overflow raised; the result was " + result).c_str());
     } catch (const RuntimeError &error) {
         // The step of the first and second inputs, which the window names by their boxes.
@@ -333,38 +301,55 @@ void TestFormulas::overflow() {
 }
 
 void TestFormulas::floatStatusTested_data() {
-    QTest::addColumn<QByteArray>("formula");
+    QTest::addColumn<QString>("formula");
     QTest::addColumn<QByteArray>("operation");
 
-    QTest::newRow("triangle area") << QByteArray("triangle area") << QByteArray("triangle area");
-    QTest::newRow("torus surface")
-        << QByteArray("torus surface") << QByteArray("torus surface difference");
-    QTest::newRow("sphere volume") << QByteArray("sphere volume") << QByteArray("constant 4/3");
-    QTest::newRow("pyramid volume") << QByteArray("pyramid volume") << QByteArray("constant 1/3");
-    QTest::newRow("ellipsoid volume")
-        << QByteArray("ellipsoid volume") << QByteArray("ellipsoid volume");
-    QTest::newRow("cone volume") << QByteArray("cone volume") << QByteArray("constant 1/3");
-    QTest::newRow("torus volume") << QByteArray("torus volume") << QByteArray("constant 1/4");
+    // Every formula has a row: the step its first float-status test guards, or "" for a formula
+    // that tests no float status of its own.
+    QStringList covered;
+    const auto row = [&covered](const char *formula, const char *operation) {
+        QTest::newRow(formula) << QString::fromLatin1(formula) << QByteArray(operation);
+        covered.append(QString::fromLatin1(formula));
+    };
+    row("frmTriangleArea", "triangle area");
+    row("frmCircleArea", "");
+    row("frmEllipseArea", "");
+    row("frmSphereArea", "");
+    row("frmCylinderArea/optOpen", "");
+    row("frmCylinderArea/optOne", "");
+    row("frmCylinderArea/optClosed", "");
+    row("frmTorusArea", "torus surface difference");
+    row("frmSphereVol", "constant 4/3");
+    row("frmPyramidVol", "constant 1/3");
+    row("frmEllipsoidVol", "ellipsoid volume");
+    row("frmCylinderVol", "");
+    row("frmConeVol", "constant 1/3");
+    row("frmTorusVol", "constant 1/4");
+    const QByteArray lacking =
+        testing::lacking(testing::formulaNames(), covered, "float-status rows");
+    QVERIFY2(lacking.isEmpty(), lacking.constData());
 }
 
 void TestFormulas::floatStatusTested() {
-    QFETCH(QByteArray, formula);
+    QFETCH(QString, formula);
     QFETCH(QByteArray, operation);
 
     // An overflow flag already set is reported by the formula's first float-status test, which
-    // names the step it guards.
-    const Formula evaluate = formulaNamed(formula);
-    QVERIFY2(evaluate, "unknown formula " + formula);
+    // names the step it guards; a formula with no test of its own leaves it to the next control
+    // call, which clears it.
+    const forms::Formula *evaluate = testing::formulaNamed(formula);
+    QVERIFY2(evaluate, qPrintable("no formula " + formula + " in the list"));
     const Variant pi = calc::piValue();
     QCOMPARE(std::feraiseexcept(FE_OVERFLOW), 0);
     try {
-        const std::string result = evaluate(pi, inputs(1, 2, 3));
-        QFAIL(("no float error raised; the result was " + result).c_str());
+        const std::string result = evaluated(*evaluate, pi, 1, 2, 3);
+        QVERIFY2(operation.isEmpty(), ("no float error raised; the result was " + result).c_str());
     } catch (const RuntimeError &error) {
         QCOMPARE(error.kind(), ErrorKind::FloatError);
         QCOMPARE(QByteArray::fromStdString(error.operation()), operation);
     }
 
+    runtime::clearFloatStatus();
     QCOMPARE(std::feraiseexcept(FE_OVERFLOW), 0);
     QVERIFY_THROWS_EXCEPTION(RuntimeError, calc::piValue());
 }

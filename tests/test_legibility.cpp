@@ -226,7 +226,7 @@ private:
         if (scheme != QLatin1String("platform"))
             QApplication::setPalette(m_schemes.at(scheme));
         m_windows->switchTo(*id);
-        QWidget *window = testing::windowOf(m_windows->slot(*id));
+        QWidget *window = testing::windowOf(*id);
         if (!window || !QTest::qWaitForWindowExposed(window))
             return nullptr;
         window->activateWindow();

@@ -8,6 +8,7 @@
 #include "app/identity.h"
 #include "app/windowset.h"
 #include "assets/assets.h"
+#include "calculators.h"
 #include "forms/windows.h"
 #include "formwindow.h"
 #include "runtime/style.h"
@@ -358,7 +359,7 @@ private:
 
     QWidget *show(Window id) {
         m_windows->switchTo(*id);
-        QWidget *window = testing::windowOf(m_windows->slot(*id));
+        QWidget *window = testing::windowOf(*id);
         if (!QTest::qWaitForWindowExposed(window))
             return nullptr;
         QTest::qWait(20);
@@ -412,8 +413,7 @@ private Q_SLOTS:
         m_windows->start();
         // The first switch builds every window.
         QVERIFY(show(&forms::frmMain));
-        QCOMPARE(testing::windowOf(m_windows->slot(forms::frmMain))->devicePixelRatio(),
-                 scaleFactor());
+        QCOMPARE(testing::windowOf(forms::frmMain)->devicePixelRatio(), scaleFactor());
     }
 
     void cleanupTestCase() { m_windows.reset(); }
@@ -444,6 +444,11 @@ private Q_SLOTS:
             QTest::newRow(name) << id << name << calculator;
         QTest::newRow("frmEllipseArea")
             << Window(&forms::frmEllipseArea) << "frmEllipseArea" << QSize(216, 157);
+
+        QStringList covered{QStringLiteral("frmMain"), QStringLiteral("frmEllipseArea")};
+        for (const auto &[id, name] : calculators)
+            covered.append(QString::fromLatin1(name));
+        requireEveryWindow(covered, "client-size row");
     }
 
     void clientAreaAndHints() {
@@ -509,6 +514,10 @@ private Q_SLOTS:
             QTest::addRow("%s/%s", place.window, place.control)
                 << *window << QString::fromLatin1(place.control) << place.rect;
         }
+        QStringList covered;
+        for (const Place &place : places)
+            covered.append(QString::fromLatin1(place.window));
+        requireEveryWindow(covered, "control places");
     }
 
     void controlPlaces() {
@@ -521,7 +530,7 @@ private Q_SLOTS:
                          [&](const ControlDesc &c) { return fromUtf8(c.name) == name; });
         QVERIFY(it != form.controls.end());
         const ControlDesc &desc = *it;
-        QWidget *window = testing::windowOf(m_windows->slot(*id));
+        QWidget *window = testing::windowOf(*id);
         QVERIFY(window);
         QWidget *widget = controlOf(window, desc.name);
         QVERIFY(widget);
@@ -551,8 +560,12 @@ private Q_SLOTS:
                 std::count_if(std::begin(places), std::end(places), [&](const Place &p) {
                     return fromUtf8(window->name) == QLatin1String(p.window);
                 });
-            QCOMPARE(std::size_t(placed), window->controls.size());
-            QCOMPARE(std::size_t(testing::windowOf(m_windows->slot(*window))
+            QVERIFY2(std::size_t(placed) == window->controls.size(),
+                     qPrintable(QStringLiteral("%1: %2 places for %3 controls")
+                                    .arg(fromUtf8(window->name))
+                                    .arg(placed)
+                                    .arg(window->controls.size())));
+            QCOMPARE(std::size_t(testing::windowOf(*window)
                                      ->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)
                                      .size()),
                      window->controls.size());
@@ -563,77 +576,40 @@ private Q_SLOTS:
     void tabOrder_data() {
         QTest::addColumn<Window>("id");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("frmMain") << Window(&forms::frmMain)
-                                 << QStringList{"cboArea", "cboVolume", "cmdExit"};
-        QTest::newRow("frmTriangleArea")
-            << Window(&forms::frmTriangleArea)
-            << QStringList{"txtbAreaTri", "txthAreaTri", "cmdTriArea", "cmdClear",
-                           "cmdBack",     "cmdClose",    "picArea"};
-        QTest::newRow("frmCircleArea")
-            << Window(&forms::frmCircleArea) << QStringList{"txtCircleAreaRadius",
-                                                            "cmdCircleArea",
-                                                            "cmdClear",
-                                                            "cmdBack",
-                                                            "cmdExit",
-                                                            "picArea"};
-        QTest::newRow("frmEllipseArea") << Window(&forms::frmEllipseArea)
-                                        << QStringList{"txtEllipseAreaROne",
-                                                       "txtEllipseAreaRTwo",
-                                                       "cmdEllipseArea",
-                                                       "cmdClear",
-                                                       "cmdBack",
-                                                       "cmdExit",
-                                                       "picArea"};
-        QTest::newRow("frmSphereArea")
-            << Window(&forms::frmSphereArea) << QStringList{"txtAreaSphereRadius",
-                                                            "cmdAreaSphere",
-                                                            "cmdClear",
-                                                            "cmdBack",
-                                                            "cmdExit",
-                                                            "picArea"};
-        QTest::newRow("frmCylinderArea")
-            << Window(&forms::frmCylinderArea)
-            << QStringList{"txtCylAreaRadius", "txtCylAreaHeight", "optOpen",  "optOne",
-                           "optClosed",        "cmdCylinderArea",  "cmdClear", "cmdBack",
-                           "cmdExit",          "picArea"};
-        QTest::newRow("frmTorusArea") << Window(&forms::frmTorusArea)
-                                      << QStringList{"txtAreaTorusRadius1",
-                                                     "txtAreaTorusRadius2",
-                                                     "cmdAreaTorus",
-                                                     "cmdClear",
-                                                     "cmdBack",
-                                                     "cmdExit",
-                                                     "picArea"};
-        QTest::newRow("frmSphereVol")
-            << Window(&forms::frmSphereVol) << QStringList{"txtVolSphereRadius",
-                                                           "cmdVolSphere",
-                                                           "cmdClear",
-                                                           "cmdBack",
-                                                           "cmdExit",
-                                                           "picVol"};
-        QTest::newRow("frmPyramidVol")
-            << Window(&forms::frmPyramidVol)
-            << QStringList{"txtVolumePyramidB", "txtVolumePyramidH", "cmdVolPyramid", "cmdClear",
-                           "cmdBack",           "cmdExit",           "picVol"};
-        QTest::newRow("frmEllipsoidVol") << Window(&forms::frmEllipsoidVol)
-                                         << QStringList{"txtVolEllipsoidR1", "txtVolEllipsoidR2",
-                                                        "txtVolEllipsoidR3", "cmdVolEllipsoid",
-                                                        "cmdClear",          "cmdBack",
-                                                        "cmdExit",           "picVol"};
-        QTest::newRow("frmCylinderVol")
-            << Window(&forms::frmCylinderVol)
-            << QStringList{"txtVolCylinderR", "txtVolCylinderH", "cmdVolCylinder", "cmdClear",
-                           "cmdBack",         "cmdExit",         "picVol"};
-        QTest::newRow("frmConeVol")
-            << Window(&forms::frmConeVol)
-            << QStringList{"txtVolConeR", "txtVolConeH", "cmdVolCone", "cmdClear",
-                           "cmdBack",     "cmdExit",     "picVol"};
-        QTest::newRow("frmTorusVol")
-            << Window(&forms::frmTorusVol)
-            << QStringList{"txtVolTorusR1", "txtVolTorusR2", "cmdVolTorus", "cmdClear",
-                           "cmdBack",       "cmdExit",       "picVol"};
+        QStringList covered;
+        const auto row = [&covered](Window id, const QStringList &order) {
+            QTest::newRow(qPrintable(fromUtf8(id->name))) << id << order;
+            covered.append(fromUtf8(id->name));
+        };
+        row(&forms::frmMain, {"cboArea", "cboVolume", "cmdExit"});
+        row(&forms::frmTriangleArea, {"txtbAreaTri", "txthAreaTri", "cmdTriArea", "cmdClear",
+                                      "cmdBack", "cmdClose", "picArea"});
+        row(&forms::frmCircleArea,
+            {"txtCircleAreaRadius", "cmdCircleArea", "cmdClear", "cmdBack", "cmdExit", "picArea"});
+        row(&forms::frmEllipseArea, {"txtEllipseAreaROne", "txtEllipseAreaRTwo", "cmdEllipseArea",
+                                     "cmdClear", "cmdBack", "cmdExit", "picArea"});
+        row(&forms::frmSphereArea,
+            {"txtAreaSphereRadius", "cmdAreaSphere", "cmdClear", "cmdBack", "cmdExit", "picArea"});
+        row(&forms::frmCylinderArea,
+            {"txtCylAreaRadius", "txtCylAreaHeight", "optOpen", "optOne", "optClosed",
+             "cmdCylinderArea", "cmdClear", "cmdBack", "cmdExit", "picArea"});
+        row(&forms::frmTorusArea, {"txtAreaTorusRadius1", "txtAreaTorusRadius2", "cmdAreaTorus",
+                                   "cmdClear", "cmdBack", "cmdExit", "picArea"});
+        row(&forms::frmSphereVol,
+            {"txtVolSphereRadius", "cmdVolSphere", "cmdClear", "cmdBack", "cmdExit", "picVol"});
+        row(&forms::frmPyramidVol, {"txtVolumePyramidB", "txtVolumePyramidH", "cmdVolPyramid",
+                                    "cmdClear", "cmdBack", "cmdExit", "picVol"});
+        row(&forms::frmEllipsoidVol,
+            {"txtVolEllipsoidR1", "txtVolEllipsoidR2", "txtVolEllipsoidR3", "cmdVolEllipsoid",
+             "cmdClear", "cmdBack", "cmdExit", "picVol"});
+        row(&forms::frmCylinderVol, {"txtVolCylinderR", "txtVolCylinderH", "cmdVolCylinder",
+                                     "cmdClear", "cmdBack", "cmdExit", "picVol"});
+        row(&forms::frmConeVol, {"txtVolConeR", "txtVolConeH", "cmdVolCone", "cmdClear", "cmdBack",
+                                 "cmdExit", "picVol"});
+        row(&forms::frmTorusVol, {"txtVolTorusR1", "txtVolTorusR2", "cmdVolTorus", "cmdClear",
+                                  "cmdBack", "cmdExit", "picVol"});
+        requireEveryWindow(covered, "tab order");
     }
-
     void tabOrder() {
         QFETCH(Window, id);
         QFETCH(QStringList, order);
@@ -1242,7 +1218,17 @@ private Q_SLOTS:
     }
 
 private:
-    QWidget *windowOf(Window id) const { return testing::windowOf(m_windows->slot(*id)); }
+    QWidget *windowOf(Window id) const { return testing::windowOf(*id); }
+
+    // Fails the running _data function, naming each window of the list that `covered` (window
+    // names of its literal rows) leaves out.
+    static void requireEveryWindow(const QStringList &covered, const char *what) {
+        QStringList all;
+        for (const Window id : forms::windows)
+            all.append(fromUtf8(id->name));
+        const QByteArray lacking = testing::lacking(all, covered, what);
+        QVERIFY2(lacking.isEmpty(), lacking.constData());
+    }
 };
 
 int main(int argc, char *argv[]) {

@@ -1,5 +1,6 @@
 // Start-up, the window switch, Back, the selectors' rules and the ways the program ends.
 
+#include "calculators.h"
 #include "gui.h"
 
 #include "runtime/error.h"
@@ -16,14 +17,40 @@
 
 using testing::control;
 
+namespace {
+
+// The shapes in the fixed window order: each selector's items in its order, the window each
+// opens after the main window.
+struct Shape {
+    const char *selector;
+    const char *item;
+    const char *window;
+};
+const Shape shapes[] = {
+    {"cboArea", "Triangle", "frmTriangleArea"},    {"cboArea", "Circle", "frmCircleArea"},
+    {"cboArea", "Ellipse", "frmEllipseArea"},      {"cboArea", "Sphere", "frmSphereArea"},
+    {"cboArea", "Cylinder", "frmCylinderArea"},    {"cboArea", "Torus", "frmTorusArea"},
+    {"cboVolume", "Sphere", "frmSphereVol"},       {"cboVolume", "Pyramid", "frmPyramidVol"},
+    {"cboVolume", "Ellipsoid", "frmEllipsoidVol"}, {"cboVolume", "Cylinder", "frmCylinderVol"},
+    {"cboVolume", "Cone", "frmConeVol"},           {"cboVolume", "Torus", "frmTorusVol"},
+};
+
+// Returns how many calculators of the list the selector names.
+int itemsOf(std::string_view selector) {
+    return int(
+        std::count_if(forms::calculators.begin(), forms::calculators.end(),
+                      [&](const forms::Calculator *c) { return c->entry.selector == selector; }));
+}
+
+} // namespace
+
 class TestNavigation : public QObject {
     Q_OBJECT
 
 private:
     std::unique_ptr<app::WindowSet> m_windows;
 
-    runtime::Form &mainWindow() { return m_windows->slot(forms::frmMain); }
-    QComboBox *selector(const char *name) { return control<QComboBox>(mainWindow(), name); }
+    QComboBox *selector(const char *name) { return control<QComboBox>(forms::frmMain, name); }
 
     static int existing() { return testing::builtWindows(); }
 
@@ -31,7 +58,7 @@ private Q_SLOTS:
     void init() {
         m_windows = std::make_unique<app::WindowSet>();
         m_windows->start();
-        QVERIFY(QTest::qWaitForWindowExposed(testing::windowOf(mainWindow())));
+        QVERIFY(QTest::qWaitForWindowExposed(testing::windowOf(forms::frmMain)));
     }
 
     void cleanup() { m_windows.reset(); }
@@ -39,35 +66,48 @@ private Q_SLOTS:
     void startsOnTheMainWindowAlone() {
         QCOMPARE(existing(), 1);
         QCOMPARE(testing::visibleWindows(), QStringList{QStringLiteral("frmMain")});
-        const QStringList areas{"Triangle", "Circle", "Ellipse", "Sphere", "Cylinder", "Torus"};
-        const QStringList volumes{"Sphere", "Pyramid", "Ellipsoid", "Cylinder", "Cone", "Torus"};
-        for (const auto &[name, items] : {std::pair{"cboArea", areas}, {"cboVolume", volumes}}) {
+        for (const char *name : {"cboArea", "cboVolume"}) {
+            QStringList items;
+            for (const Shape &shape : shapes) {
+                if (QByteArray(shape.selector) == name)
+                    items.append(shape.item);
+            }
             QComboBox *combo = selector(name);
             QStringList listed;
             for (int i = 0; i < combo->count(); ++i)
                 listed.append(combo->itemText(i));
-            QCOMPARE(listed, items);
+            // Joined, so that a failure shows which item is new or missing.
+            QCOMPARE(listed.join(u','), items.join(u','));
             QCOMPARE(combo->currentText(), QString());
             QVERIFY(combo->isEditable());
         }
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(selector("cboArea")));
     }
 
+    void theWindowsStandInTheFixedOrder() {
+        QStringList expected{QStringLiteral("frmMain")};
+        for (const Shape &shape : shapes)
+            expected.append(shape.window);
+        QStringList listed;
+        for (const runtime::FormDesc *window : forms::windows)
+            listed.append(testing::fromView(window->name));
+        // Joined, so that a failure shows which window is new or missing.
+        QCOMPARE(listed.join(u' '), expected.join(u' '));
+    }
+
     void choosingAShapeOpensItsWindow_data() {
         QTest::addColumn<QString>("selectorName");
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("window");
-        const char *areas[][2] = {{"Triangle", "frmTriangleArea"}, {"Circle", "frmCircleArea"},
-                                  {"Ellipse", "frmEllipseArea"},   {"Sphere", "frmSphereArea"},
-                                  {"Cylinder", "frmCylinderArea"}, {"Torus", "frmTorusArea"}};
-        const char *volumes[][2] = {
-            {"Sphere", "frmSphereVol"},       {"Pyramid", "frmPyramidVol"},
-            {"Ellipsoid", "frmEllipsoidVol"}, {"Cylinder", "frmCylinderVol"},
-            {"Cone", "frmConeVol"},           {"Torus", "frmTorusVol"}};
-        for (const auto &[item, window] : areas)
-            QTest::addRow("area %s", item) << "cboArea" << item << window;
-        for (const auto &[item, window] : volumes)
-            QTest::addRow("volume %s", item) << "cboVolume" << item << window;
+        QStringList covered;
+        for (const Shape &shape : shapes) {
+            QTest::addRow("%s %s", shape.selector, shape.item)
+                << shape.selector << shape.item << shape.window;
+            covered.append(shape.window);
+        }
+        const QByteArray lacking =
+            testing::lacking(testing::calculatorNames(), covered, "shape rows");
+        QVERIFY2(lacking.isEmpty(), lacking.constData());
     }
 
     void choosingAShapeOpensItsWindow() {
@@ -76,11 +116,8 @@ private Q_SLOTS:
         QFETCH(QString, window);
         QVERIFY(testing::chooseFromList(selector(qPrintable(selectorName)), item));
         QTRY_COMPARE(testing::visibleWindows(), QStringList{window});
-        QCOMPARE(existing(), 13);
-        const QWidgetList topLevels = QApplication::topLevelWidgets();
-        QCOMPARE(std::count_if(topLevels.begin(), topLevels.end(),
-                               [](QWidget *w) { return w->objectName().startsWith("frm"); }),
-                 13);
+        // The first switch builds every window of the list.
+        QCOMPARE(existing(), int(forms::windows.size()));
     }
 
     void arrowKeysInTheClosedSelectorChoose() {
@@ -92,16 +129,16 @@ private Q_SLOTS:
     }
 
     void backShowsTheSameMainWindowWithItsText() {
-        QWidget *first = testing::windowOf(mainWindow());
+        QWidget *first = testing::windowOf(forms::frmMain);
         QVERIFY(testing::chooseFromList(selector("cboArea"), "Ellipse"));
         QTRY_COMPARE(testing::visibleWindows(), QStringList{QStringLiteral("frmEllipseArea")});
-        runtime::Form &ellipse = m_windows->slot(forms::frmEllipseArea);
+        const runtime::FormDesc &ellipse = forms::frmEllipseArea;
         control<QLineEdit>(ellipse, "txtEllipseAreaROne")->setText("12");
         QTest::mouseClick(control<QPushButton>(ellipse, "cmdBack"), Qt::LeftButton);
 
         QTRY_COMPARE(testing::visibleWindows(), QStringList{QStringLiteral("frmMain")});
-        QCOMPARE(testing::windowOf(mainWindow()), first);
-        QCOMPARE(existing(), 13);
+        QCOMPARE(testing::windowOf(forms::frmMain), first);
+        QCOMPARE(existing(), int(forms::windows.size()));
         QCOMPARE(selector("cboArea")->currentText(), QStringLiteral("Ellipse"));
 
         // The item already shown can be chosen again, and the window keeps its input.
@@ -129,7 +166,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(testing::visibleWindows(), QStringList{QStringLiteral("frmMain")});
         QCOMPARE(existing(), 1);
-        QCOMPARE(combo->count(), 6);
+        QCOMPARE(combo->count(), itemsOf("cboArea"));
         QCOMPARE(combo->currentText(), text);
     }
 
@@ -138,12 +175,12 @@ private Q_SLOTS:
         const auto name = [](QWidget *widget) {
             return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
         };
-        QCOMPARE(name(testing::windowOf(mainWindow())),
+        QCOMPARE(name(testing::windowOf(forms::frmMain)),
                  QStringLiteral("Helmira Geometric Calculator"));
-        QCOMPARE(name(control<QPushButton>(mainWindow(), "cmdExit")), QStringLiteral("Exit"));
+        QCOMPARE(name(control<QPushButton>(forms::frmMain, "cmdExit")), QStringLiteral("Exit"));
         QCOMPARE(name(selector("cboArea")), QStringLiteral("Geometric Shapes Areas"));
         QCOMPARE(name(selector("cboVolume")), QStringLiteral("Geometric  Shapes Volumes"));
-        runtime::Form &triangle = m_windows->slot(forms::frmTriangleArea);
+        const runtime::FormDesc &triangle = forms::frmTriangleArea;
         QCOMPARE(name(testing::windowOf(triangle)), QStringLiteral("Area of Triangle"));
         QCOMPARE(name(control<QPushButton>(triangle, "cmdClose")), QStringLiteral("Close"));
     }
@@ -187,7 +224,7 @@ int runChild(const QString &action) {
     windows.start();
     QTimer::singleShot(4000, [] { QCoreApplication::exit(3); });
     QTimer::singleShot(0, [&] {
-        runtime::Form &main = windows.slot(forms::frmMain);
+        const runtime::FormDesc &main = forms::frmMain;
         if (action == QLatin1String("exit")) {
             QTest::mouseClick(control<QPushButton>(main, "cmdExit"), Qt::LeftButton);
         } else if (action == QLatin1String("alt-x")) {
@@ -197,13 +234,12 @@ int runChild(const QString &action) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
         } else if (action == QLatin1String("close")) {
             windows.switchTo(forms::frmConeVol);
-            QTest::mouseClick(control<QPushButton>(windows.slot(forms::frmConeVol), "cmdExit"),
-                              Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(forms::frmConeVol, "cmdExit"), Qt::LeftButton);
         } else if (action == QLatin1String("title-main")) {
             testing::windowOf(main)->close();
         } else if (action == QLatin1String("title-calculator")) {
             windows.switchTo(forms::frmCircleArea);
-            testing::windowOf(windows.slot(forms::frmCircleArea))->close();
+            testing::windowOf(forms::frmCircleArea)->close();
         }
     });
     return testing::runUntilEnd();

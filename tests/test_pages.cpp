@@ -1,6 +1,7 @@
-// The twelve calculator windows driven as a person uses them: typing into the boxes, clicking
+// The calculator windows driven as a person uses them: typing into the boxes, clicking
 // Calculate, Clear and Back, reading the output box and answering the message boxes.
 
+#include "calculators.h"
 #include "gui.h"
 
 #include "app/identity.h"
@@ -104,10 +105,24 @@ QString stepReport(const QString &step, const QString &first, const QString &sec
     return QStringLiteral("The %1 of \"%2\" and \"%3\"").arg(step, first, second) + range;
 }
 
-const char *const calculatorWindows[] = {"frmTriangleArea", "frmCircleArea",   "frmEllipseArea",
-                                         "frmSphereArea",   "frmCylinderArea", "frmTorusArea",
-                                         "frmSphereVol",    "frmPyramidVol",   "frmEllipsoidVol",
-                                         "frmCylinderVol",  "frmConeVol",      "frmTorusVol"};
+// Returns the record of a calculator window of the list.
+const forms::Calculator &calculatorNamed(const QString &name) {
+    for (const forms::Calculator *calculator : forms::calculators) {
+        if (name == testing::fromView(calculator->name))
+            return *calculator;
+    }
+    qFatal("no calculator named %s", qPrintable(name));
+}
+
+// Returns the option buttons of a calculator window that choose its formula.
+QStringList optionsOf(const QString &window) {
+    QStringList options;
+    for (const forms::OptionFormula &choice : calculatorNamed(window).optionFormulas) {
+        if (!choice.option.empty())
+            options.append(testing::fromView(choice.option));
+    }
+    return options;
+}
 
 } // namespace
 
@@ -122,7 +137,7 @@ private:
         const Window id = windowNamed(name);
         m_windows->switchTo(*id);
         Page page;
-        page.window = testing::windowOf(m_windows->slot(*id));
+        page.window = testing::windowOf(*id);
         if (!page.window || !QTest::qWaitForWindowActive(page.window))
             return {};
         page.inputs = page.window->findChildren<QLineEdit *>();
@@ -165,15 +180,15 @@ private:
 
     static void addPageRows() {
         QTest::addColumn<QString>("window");
-        for (const char *window : calculatorWindows)
-            QTest::newRow(window) << window;
+        for (const QString &window : testing::calculatorNames())
+            QTest::newRow(qPrintable(window)) << window;
     }
 
 private Q_SLOTS:
     void init() {
         m_windows = std::make_unique<app::WindowSet>();
         m_windows->start();
-        QVERIFY(QTest::qWaitForWindowExposed(testing::windowOf(m_windows->slot(forms::frmMain))));
+        QVERIFY(QTest::qWaitForWindowExposed(testing::windowOf(forms::frmMain)));
     }
 
     void cleanup() { m_windows.reset(); }
@@ -184,11 +199,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("result");
 
-        const auto row = [](const char *name, const char *window, QStringList inputs,
-                            const char *option, const char *result) {
+        QStringList covered;
+        const auto row = [&covered](const char *name, const char *window, QStringList inputs,
+                                    const char *option, const char *result) {
             QTest::newRow(name) << window << inputs << option << result;
+            covered.append(*option ? QStringLiteral("%1/%2").arg(window, option) : window);
         };
-        // Worked values.
+        // Worked values, one at least for every formula.
         row("triangle 3 5", "frmTriangleArea", {"3", "5"}, "", "7.5");
         row("triangle 1 1", "frmTriangleArea", {"1", "1"}, "", "0.5");
         row("triangle 255 257", "frmTriangleArea", {"255", "257"}, "", "32767.5");
@@ -215,10 +232,11 @@ private Q_SLOTS:
         row("-32768.5 reads -32768", "frmCircleArea", {"-32768.5"}, "", "3374617161.142857");
 
         // Empty boxes read as zero.
-        for (const char *window : calculatorWindows) {
-            const bool cylinder = QByteArray(window) == "frmCylinderArea";
-            QTest::addRow("empty %s", window)
-                << window << QStringList{} << (cylinder ? "optClosed" : "") << "0";
+        for (const QString &window : testing::calculatorNames()) {
+            const QStringList options = optionsOf(window);
+            QTest::addRow("empty %s", qPrintable(window))
+                << window << QStringList{} << (options.isEmpty() ? QString() : options.last())
+                << "0";
         }
 
         // A zero result is "0", also when the arithmetic gives negative zero.
@@ -230,6 +248,10 @@ private Q_SLOTS:
         row("zero cylinder volume 0 -5", "frmCylinderVol", {"0", "-5"}, "", "0");
         row("zero cone 0 -5", "frmConeVol", {"0", "-5"}, "", "0");
         row("zero torus volume -3 -3", "frmTorusVol", {"-3", "-3"}, "", "0");
+
+        const QByteArray lacking =
+            testing::lacking(testing::formulaNames(), covered, "worked rows");
+        QVERIFY2(lacking.isEmpty(), lacking.constData());
     }
 
     void calculateShowsTheResult() {
@@ -258,9 +280,11 @@ private Q_SLOTS:
         const Page page = open(window);
         QVERIFY(complete(page));
         QVERIFY(fill(page, QStringList(page.inputs.size(), QStringLiteral("3"))));
-        const bool cylinder = window == QLatin1String("frmCylinderArea");
-        if (cylinder)
-            QVERIFY(chooseOption(page, QStringLiteral("optOne")));
+        // With option buttons, one chosen that is neither the first nor the last.
+        const QStringList options = optionsOf(window);
+        const QString chosen = options.size() > 1 ? options[1] : options.value(0);
+        if (!chosen.isEmpty())
+            QVERIFY(chooseOption(page, chosen));
         QTest::mouseClick(page.calculate, Qt::LeftButton);
         QVERIFY(!page.output->shownLine().isEmpty());
         // The focus starts away from the first box, in the output box.
@@ -273,15 +297,9 @@ private Q_SLOTS:
         QCOMPARE(page.output->shownLine(), QString());
         QCOMPARE(accessibleText(page.output, QAccessible::Name), QString());
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(page.inputs.first()));
-        if (cylinder) {
-            // The options are no input boxes: Clear keeps the one chosen.
-            const auto checked = [&page](const char *name) {
-                return page.window->findChild<QRadioButton *>(QLatin1String(name))->isChecked();
-            };
-            QVERIFY(!checked("optOpen"));
-            QVERIFY(checked("optOne"));
-            QVERIFY(!checked("optClosed"));
-        }
+        // The options are no input boxes: Clear keeps the one chosen.
+        for (const QString &option : options)
+            QCOMPARE(page.window->findChild<QRadioButton *>(option)->isChecked(), option == chosen);
     }
 
     void cylinderWithoutAnOptionAsksForOne() {
@@ -330,8 +348,7 @@ private Q_SLOTS:
     }
 
     void backAndReturnKeepsThePage() {
-        runtime::Form &main = m_windows->slot(forms::frmMain);
-        QVERIFY(testing::chooseFromList(control<QComboBox>(main, "cboVolume"), "Cone"));
+        QVERIFY(testing::chooseFromList(control<QComboBox>(forms::frmMain, "cboVolume"), "Cone"));
         QTRY_COMPARE(testing::visibleWindows(), QStringList{QStringLiteral("frmConeVol")});
         const Page page = open(QStringLiteral("frmConeVol"));
         QVERIFY(complete(page));
@@ -344,7 +361,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(page.back, Qt::LeftButton);
         QTRY_COMPARE(testing::visibleWindows(), QStringList{QStringLiteral("frmMain")});
-        QVERIFY(testing::chooseFromList(control<QComboBox>(main, "cboVolume"), "Cone"));
+        QVERIFY(testing::chooseFromList(control<QComboBox>(forms::frmMain, "cboVolume"), "Cone"));
         QTRY_COMPARE(testing::visibleWindows(), QStringList{QStringLiteral("frmConeVol")});
         QVERIFY(QTest::qWaitForWindowExposed(page.window));
 
@@ -384,17 +401,31 @@ private Q_SLOTS:
         QTest::newRow("cylinder surface with an option")
             << "frmCylinderArea" << QStringList{"7", "10"} << "748" << QStringList{"40000", "10"}
             << inputReport(radius, "40000") << 0;
-        const QString radiusI = QStringLiteral("Enter Radius I");
-        const QString radiusII = QStringLiteral("Enter Radius II");
-        QTest::newRow("pyramid product 128 x 256")
-            << "frmPyramidVol" << QStringList{"10", "3"} << "10" << QStringList{"128", "256"}
-            << stepReport("product", "Enter base Area", "Enter Height") << 0;
-        QTest::newRow("torus volume sum 20000 + 20000")
-            << "frmTorusVol" << QStringList{"5", "3"} << "79.0204081632653"
-            << QStringList{"20000", "20000"} << stepReport("sum", radiusI, radiusII) << 0;
-        QTest::newRow("torus volume difference 32767 - -1")
-            << "frmTorusVol" << QStringList{"5", "3"} << "79.0204081632653"
-            << QStringList{"32767", "-1"} << stepReport("difference", radiusI, radiusII) << 0;
+        // Every checked step of the list has a row, its overflow reported as its boxes'.
+        QStringList steps;
+        for (const forms::Calculator *calculator : forms::calculators) {
+            for (const forms::CheckedStep &step : calculator->checkedSteps) {
+                if (!step.step.empty())
+                    steps.append(testing::fromView(calculator->name) + ' ' +
+                                 testing::fromView(step.step));
+            }
+        }
+        QStringList covered;
+        const auto stepRow = [&covered](const char *name, const char *window, QStringList valid,
+                                        const char *result, QStringList wrong, const char *step,
+                                        const char *first, const char *second) {
+            QTest::newRow(name) << window << valid << result << wrong
+                                << stepReport(step, first, second) << 0;
+            covered.append(QStringLiteral("%1 %2").arg(window, step));
+        };
+        stepRow("pyramid product 128 x 256", "frmPyramidVol", {"10", "3"}, "10", {"128", "256"},
+                "product", "Enter base Area", "Enter Height");
+        stepRow("torus volume sum 20000 + 20000", "frmTorusVol", {"5", "3"}, "79.0204081632653",
+                {"20000", "20000"}, "sum", "Enter Radius I", "Enter Radius II");
+        stepRow("torus volume difference 32767 - -1", "frmTorusVol", {"5", "3"}, "79.0204081632653",
+                {"32767", "-1"}, "difference", "Enter Radius I", "Enter Radius II");
+        const QByteArray lacking = testing::lacking(steps, covered, "step overflow rows");
+        QVERIFY2(lacking.isEmpty(), lacking.constData());
     }
 
     void anInputErrorIsReportedAndCanBeCorrected() {
@@ -406,8 +437,9 @@ private Q_SLOTS:
         QFETCH(int, box);
         const Page page = open(window);
         QVERIFY(complete(page));
-        if (window == QLatin1String("frmCylinderArea"))
-            QVERIFY(chooseOption(page, QStringLiteral("optClosed")));
+        const QStringList options = optionsOf(window);
+        if (!options.isEmpty())
+            QVERIFY(chooseOption(page, options.last()));
         QVERIFY(fill(page, valid));
         QTest::mouseClick(page.calculate, Qt::LeftButton);
         QCOMPARE(page.output->shownLine(), result);
@@ -569,9 +601,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("options"); // chosen in this order before looking
         QTest::addColumn<QString>("sentence");
 
-        const auto row = [](const char *name, const char *window, QStringList options,
-                            const char *sentence) {
+        QStringList covered;
+        const auto row = [&covered](const char *name, const char *window, QStringList options,
+                                    const char *sentence) {
             QTest::newRow(name) << window << options << QString::fromUtf8(sentence);
+            covered.append(window);
         };
         row("triangle", "frmTriangleArea", {}, "A = ½ × b × h");
         row("circle", "frmCircleArea", {}, "A = π × r², with π = 22/7");
@@ -594,6 +628,10 @@ private Q_SLOTS:
         row("cone", "frmConeVol", {}, "V = 1/3 × π × r² × h, with π = 22/7");
         row("torus volume", "frmTorusVol", {},
             "V = ¼ × π² × (R1 + R2) × (R1 − R2)², with π = 22/7");
+
+        const QByteArray lacking =
+            testing::lacking(testing::calculatorNames(), covered, "formula rows");
+        QVERIFY2(lacking.isEmpty(), lacking.constData());
     }
 
     void eachPageTellsItsFormula() {
@@ -610,7 +648,7 @@ private Q_SLOTS:
         QCOMPARE(page.output->toolTip(), sentence);
         // The output box keeps saying what it is and what it shows.
         QCOMPARE(accessibleText(page.output, QAccessible::Description), QStringLiteral("Result"));
-        if (options.isEmpty() && window == QLatin1String("frmCylinderArea"))
+        if (options.isEmpty() && !optionsOf(window).isEmpty())
             return; // Calculate would only ask for an option
         QVERIFY(fill(page, QStringList(page.inputs.size(), QStringLiteral("3"))));
         testing::MessageBoxAnswerer answerer;
@@ -697,8 +735,10 @@ private Q_SLOTS:
     void eachInputBoxIsNamedByItsCaption_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QStringList>("captions");
-        const auto row = [](const char *window, QStringList captions) {
+        QStringList covered;
+        const auto row = [&covered](const char *window, QStringList captions) {
             QTest::newRow(window) << window << captions;
+            covered.append(window);
         };
         row("frmTriangleArea", {"Enter Base", "Enter Height"});
         row("frmCircleArea", {"Enter Radius"});
@@ -712,6 +752,10 @@ private Q_SLOTS:
         row("frmCylinderVol", {"Enter Radius", "Enter Height"});
         row("frmConeVol", {"Enter Radius", "Enter Height"});
         row("frmTorusVol", {"Enter Radius I", "Enter Radius II"});
+
+        const QByteArray lacking =
+            testing::lacking(testing::calculatorNames(), covered, "caption rows");
+        QVERIFY2(lacking.isEmpty(), lacking.constData());
     }
 
     void eachInputBoxIsNamedByItsCaption() {

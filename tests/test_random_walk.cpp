@@ -40,58 +40,21 @@ using runtime::Variant;
 
 namespace {
 
-using Inputs = std::array<Integer, 3>;
-using Formula = std::function<Variant(const Variant &pi, const Inputs &in)>;
+using forms::Inputs;
 
-// A calculator window as the walk drives it: its record, and the formula it is expected to print.
+// A calculator window as the walk drives it: its record, which gives its boxes and the formula
+// (or formulas) its output box is to print.
 struct Page {
-    Window id;
-    const char *calculate;
+    const forms::Calculator *id;
     std::vector<const char *> inputs; // reading order, top to bottom
-    Formula formula;                  // the cylinder area's depends on its options
 };
 
-// Returns the formula each calculator window prints, by window name.
-const std::map<std::string_view, Formula> &expectedFormulas() {
-    using namespace calc;
-    static const std::map<std::string_view, Formula> formulas{
-        {"frmTriangleArea",
-         [](const Variant &, const Inputs &in) { return Variant(triangleArea(in[0], in[1])); }},
-        {"frmCircleArea",
-         [](const Variant &pi, const Inputs &in) { return Variant(circleArea(pi, in[0])); }},
-        {"frmEllipseArea", [](const Variant &pi,
-                              const Inputs &in) { return Variant(ellipseArea(pi, in[0], in[1])); }},
-        {"frmSphereArea",
-         [](const Variant &pi, const Inputs &in) { return Variant(sphereSurface(pi, in[0])); }},
-        {"frmCylinderArea", nullptr},
-        {"frmTorusArea",
-         [](const Variant &pi, const Inputs &in) { return torusSurface(pi, in[0], in[1]); }},
-        {"frmSphereVol",
-         [](const Variant &pi, const Inputs &in) { return Variant(sphereVolume(pi, in[0])); }},
-        {"frmPyramidVol",
-         [](const Variant &, const Inputs &in) { return Variant(pyramidVolume(in[0], in[1])); }},
-        {"frmEllipsoidVol",
-         [](const Variant &pi, const Inputs &in) {
-             return Variant(ellipsoidVolume(pi, in[0], in[1], in[2]));
-         }},
-        {"frmCylinderVol",
-         [](const Variant &pi, const Inputs &in) {
-             return Variant(cylinderVolume(pi, in[0], in[1]));
-         }},
-        {"frmConeVol",
-         [](const Variant &pi, const Inputs &in) { return Variant(coneVolume(pi, in[0], in[1])); }},
-        {"frmTorusVol", [](const Variant &pi,
-                           const Inputs &in) { return Variant(torusVolume(pi, in[0], in[1])); }},
-    };
-    return formulas;
-}
-
+// Every calculator window of the list.
 const std::vector<Page> &pages() {
     static const std::vector<Page> table = [] {
         std::vector<Page> all;
         for (const forms::Calculator *window : forms::calculators) {
-            Page page{
-                window, window->calculate.name.data(), {}, expectedFormulas().at(window->name)};
+            Page page{window, {}};
             // The names are the tables' string literals, so each ends in a null character.
             for (const std::string_view input : window->inputs()) {
                 if (!input.empty())
@@ -104,24 +67,13 @@ const std::vector<Page> &pages() {
     return table;
 }
 
-// The cylinder area's three options and the formula each one prints.
-const std::array<std::pair<const char *, Formula>, 3> &cylinderOptions() {
-    using namespace calc;
-    static const std::array<std::pair<const char *, Formula>, 3> options{{
-        {"optOpen",
-         [](const Variant &pi, const Inputs &in) {
-             return Variant(cylinderSidesOpenSurface(pi, in[0], in[1]));
-         }},
-        {"optOne",
-         [](const Variant &pi, const Inputs &in) {
-             return Variant(cylinderOneSideOpenSurface(pi, in[0], in[1]));
-         }},
-        {"optClosed",
-         [](const Variant &pi, const Inputs &in) {
-             return Variant(cylinderSidesClosedSurface(pi, in[0], in[1]));
-         }},
-    }};
-    return options;
+// Returns how many items the selector of that name lists: one per calculator it opens.
+int itemsOf(const QString &selector) {
+    return int(std::count_if(
+        forms::calculators.begin(), forms::calculators.end(), [&](const forms::Calculator *c) {
+            return selector ==
+                   QLatin1String(c->entry.selector.data(), qsizetype(c->entry.selector.size()));
+        }));
 }
 
 QString windowName(Window id) {
@@ -244,9 +196,8 @@ private:
 // checks of everything a person could see. Each check failure is returned as a description.
 class Walk {
 public:
-    Walk(app::WindowSet &windows, std::uint64_t seed)
-        : m_windows(windows)
-        , m_random(seed)
+    explicit Walk(std::uint64_t seed)
+        : m_random(seed)
         , m_texts(m_random) {}
 
     int messageBoxes() const { return m_boxes; }
@@ -268,11 +219,9 @@ public:
         return shown.size() == 1 ? shown.front() : QString();
     }
 
-    runtime::Form &form(Window id) { return m_windows.slot(*id); }
-
 private:
     template <class Widget> Widget *widget(Window id, const char *name) {
-        return testing::control<Widget>(form(id), name);
+        return testing::control<Widget>(*id, name);
     }
 
     QString act() {
@@ -315,9 +264,18 @@ private:
     }
 
     QString opened(QComboBox *combo, int row) {
-        const QString suffix =
-            combo->objectName() == QLatin1String("cboArea") ? QStringLiteral("Area") : "Vol";
-        m_expectedWindow = QStringLiteral("frm") + combo->itemText(row) + suffix;
+        m_expectedWindow.clear();
+        for (const forms::Calculator *calculator : forms::calculators) {
+            const forms::ListEntry &entry = calculator->entry;
+            if (combo->objectName() ==
+                    QLatin1String(entry.selector.data(), qsizetype(entry.selector.size())) &&
+                combo->itemText(row) ==
+                    QString::fromUtf8(entry.text.data(), qsizetype(entry.text.size())))
+                m_expectedWindow = windowName(calculator);
+        }
+        if (m_expectedWindow.isEmpty())
+            return QStringLiteral("%1 lists %2, which opens no calculator of the list")
+                .arg(combo->objectName(), combo->itemText(row));
         if (combo->currentText() != combo->itemText(row))
             return QStringLiteral("the selector shows %1 after %2 was chosen")
                 .arg(combo->currentText(), combo->itemText(row));
@@ -349,7 +307,7 @@ private:
         if (combo->currentText() != expected)
             return QStringLiteral("the selector shows \"%1\" after typing \"%2\"")
                 .arg(combo->currentText(), expected);
-        if (combo->count() != 6)
+        if (combo->count() != itemsOf(combo->objectName()))
             return QStringLiteral("typing changed the selector's list");
         return {};
     }
@@ -370,8 +328,10 @@ private:
         if (roll < 45)
             return typeIntoBox(
                 widget<QLineEdit>(page.id, page.inputs[m_texts.below(int(page.inputs.size()))]));
-        if (roll < 55 && page.id == &forms::frmCylinderArea) {
-            auto *option = widget<QRadioButton>(page.id, cylinderOptions()[m_texts.below(3)].first);
+        const std::vector<const char *> options = optionsOf(page);
+        if (roll < 55 && !options.empty()) {
+            auto *option = widget<QRadioButton>(
+                page.id, options[std::size_t(m_texts.below(int(options.size())))]);
             QTest::mouseClick(option, Qt::LeftButton);
             return option->isChecked() ? QString() : QStringLiteral("a clicked option is off");
         }
@@ -426,13 +386,23 @@ private:
         if (!output(page)->shownLine().isEmpty())
             return QStringLiteral("Clear left the result shown");
         QLineEdit *first = widget<QLineEdit>(page.id, page.inputs.front());
-        if (testing::windowOf(form(page.id))->focusWidget() != first)
+        if (testing::windowOf(*page.id)->focusWidget() != first)
             return QStringLiteral("Clear did not put the focus in the first box");
         return {};
     }
 
     OutputBox *output(const Page &page) {
-        return testing::windowOf(form(page.id))->findChild<OutputBox *>();
+        return testing::windowOf(*page.id)->findChild<OutputBox *>();
+    }
+
+    // Returns the option buttons that choose the page's formula; none for most.
+    static std::vector<const char *> optionsOf(const Page &page) {
+        std::vector<const char *> names;
+        for (const forms::OptionFormula &choice : page.id->optionFormulas) {
+            if (!choice.option.empty())
+                names.push_back(choice.option.data());
+        }
+        return names;
     }
 
     // Works out what a Calculate must show from the texts in the boxes, presses it, and checks
@@ -452,49 +422,58 @@ private:
                 read = false;
             }
         }
-        Formula formula = page.formula;
+        const forms::Formula *formula = page.id->formula.empty() ? nullptr : &page.id->formula;
         if (read && !formula) {
-            for (const auto &[name, optionFormula] : cylinderOptions()) {
-                if (widget<QRadioButton>(page.id, name)->isChecked())
-                    formula = optionFormula;
+            for (const forms::OptionFormula &choice : page.id->optionFormulas) {
+                if (!choice.option.empty() &&
+                    widget<QRadioButton>(page.id, choice.option.data())->isChecked())
+                    formula = &choice.formula;
             }
             if (!formula) {
+                const std::string_view question = page.id->noOptionChosen.text;
                 m_expectedBoxes.push_back(
-                    {QStringLiteral("messageBox"), QStringLiteral("Please select cylinder type.")});
-                focus = widget<QRadioButton>(page.id, "optOpen");
+                    {QStringLiteral("messageBox"),
+                     QString::fromUtf8(question.data(), qsizetype(question.size()))});
+                focus = widget<QRadioButton>(page.id, optionsOf(page).front());
             }
         }
         if (read && formula) {
             try {
-                line =
-                    QString::fromStdString(runtime::numberText(formula(calc::piValue(), values)));
+                line = QString::fromStdString(
+                    runtime::numberText(formula->evaluate(calc::piValue(), values)));
             } catch (const RuntimeError &error) {
-                if (error.kind() != runtime::ErrorKind::StepOverflow) {
+                const forms::CheckedStep *step = nullptr;
+                for (const forms::CheckedStep &checked : page.id->checkedSteps) {
+                    if (!checked.step.empty() && checked.step == error.operation())
+                        step = &checked;
+                }
+                if (error.kind() != runtime::ErrorKind::StepOverflow || !step) {
                     m_expectedBoxes.push_back({QStringLiteral("errorReport"), error.what()});
                 } else {
-                    // Reported with the captions of the first two boxes; the focus goes to the
-                    // first.
-                    const auto caption = [&](std::size_t position) {
-                        return widget<QLineEdit>(page.id, page.inputs[position])
+                    // Reported with the captions of the boxes the step combines, as the record
+                    // gives them; the focus goes to the first.
+                    const auto caption = [&](std::string_view box) {
+                        return widget<QLineEdit>(page.id, box.data())
                             ->accessibleName()
                             .toStdString();
                     };
-                    m_expectedBoxes.push_back({QStringLiteral("errorReport"),
-                                               QString::fromStdString(runtime::stepOverflowReport(
-                                                   error.operation(), caption(0), caption(1)))});
-                    focus = widget<QLineEdit>(page.id, page.inputs[0]);
+                    m_expectedBoxes.push_back(
+                        {QStringLiteral("errorReport"),
+                         QString::fromStdString(runtime::stepOverflowReport(
+                             error.operation(), caption(step->first), caption(step->second)))});
+                    focus = widget<QLineEdit>(page.id, step->first.data());
                 }
             }
         }
 
-        press(widget<QPushButton>(page.id, page.calculate));
+        press(widget<QPushButton>(page.id, page.id->calculate.data()));
 
         const QString shown = output(page)->shownLine();
         m_results += shown.isEmpty() ? 0 : 1;
         if (shown != line)
             return QStringLiteral("%1 shows \"%2\" where \"%3\" is due")
                 .arg(windowName(page.id), shown, line);
-        if (focus && testing::windowOf(form(page.id))->focusWidget() != focus)
+        if (focus && testing::windowOf(*page.id)->focusWidget() != focus)
             return QStringLiteral("the focus is not in %1 after its report")
                 .arg(focus->objectName());
         if (auto *box = qobject_cast<QLineEdit *>(focus); box && box->selectedText() != box->text())
@@ -556,7 +535,7 @@ private:
             return QStringLiteral("%1 program windows").arg(names.size());
 
         for (const Page &page : pages()) {
-            if (!testing::windowOf(form(page.id)))
+            if (!testing::windowOf(*page.id))
                 continue;
             const QString line = output(page)->shownLine();
             if (!line.isEmpty() && !isNumberText(line))
@@ -571,7 +550,6 @@ private:
         QString text;
     };
 
-    app::WindowSet &m_windows;
     std::mt19937_64 m_random;
     TextMaker m_texts;
     testing::MessageBoxAnswerer m_answerer;
@@ -627,8 +605,8 @@ private Q_SLOTS:
               static_cast<unsigned long long>(seed), steps, static_cast<unsigned long long>(seed));
         app::WindowSet windows;
         windows.start();
-        QVERIFY(QTest::qWaitForWindowExposed(testing::windowOf(windows.slot(forms::frmMain))));
-        Walk walk(windows, seed);
+        QVERIFY(QTest::qWaitForWindowExposed(testing::windowOf(forms::frmMain)));
+        Walk walk(seed);
         QElapsedTimer timer;
         timer.start();
         const QString failure = runWalk(walk, steps, seed);
@@ -672,7 +650,7 @@ namespace {
 int runChild(const QString &ending, std::uint64_t seed) {
     app::WindowSet windows;
     windows.start();
-    Walk walk(windows, seed);
+    Walk walk(seed);
     const QString failure = runWalk(walk, 300, seed);
     if (!failure.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(failure));
@@ -689,22 +667,22 @@ int runChild(const QString &ending, std::uint64_t seed) {
         }
         if (ending == QLatin1String("alt-x")) {
             if (!onMain)
-                QTest::mouseClick(testing::control<QPushButton>(walk.form(current), "cmdBack"),
+                QTest::mouseClick(testing::control<QPushButton>(*current, "cmdBack"),
                                   Qt::LeftButton);
-            QWidget *main = testing::windowOf(walk.form(&forms::frmMain));
+            QWidget *main = testing::windowOf(forms::frmMain);
             main->activateWindow();
             if (QTest::qWaitForWindowActive(main))
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
         } else if (ending == QLatin1String("close")) {
             if (onMain)
                 windows.switchTo(*(current = &forms::frmTorusVol));
-            runtime::Form &form = walk.form(current);
+            const runtime::FormDesc &form = *current;
             QPushButton *close = testing::control<QPushButton>(form, "cmdExit");
             if (!close)
                 close = testing::control<QPushButton>(form, "cmdClose");
             QTest::mouseClick(close, Qt::LeftButton);
         } else {
-            testing::windowOf(walk.form(current))->close();
+            testing::windowOf(*current)->close();
         }
     });
     return testing::runUntilEnd();

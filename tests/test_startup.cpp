@@ -168,7 +168,7 @@ namespace {
 int runStartUp() {
     app::WindowSet windows;
     windows.start();
-    QWidget *main = testing::windowOf(windows.slot(forms::frmMain));
+    QWidget *main = testing::windowOf(forms::frmMain);
     if (!QTest::qWaitForWindowExposed(main))
         return 3;
     main->grab(); // paints every control and the logo beneath them

@@ -33,8 +33,8 @@ bool shows(const runtime::FormDesc &window) {
     return QTest::qWaitFor([&] { return testing::visibleWindows() == QStringList{name}; });
 }
 
-void drive(app::WindowSet &windows) {
-    runtime::Form &main = windows.slot(forms::frmMain);
+void drive() {
+    const runtime::FormDesc &main = forms::frmMain;
     if (!expect(QGuiApplication::platformName() == QLatin1String("wayland"),
                 "not running on the wayland platform") ||
         !expect(QTest::qWaitForWindowExposed(testing::windowOf(main)),
@@ -47,7 +47,7 @@ void drive(app::WindowSet &windows) {
     QTest::keyClick(volumes, Qt::Key_Down);
     if (!expect(shows(forms::frmSphereVol), "Sphere did not open its window"))
         return;
-    runtime::Form &sphere = windows.slot(forms::frmSphereVol);
+    const runtime::FormDesc &sphere = forms::frmSphereVol;
     QTest::keyClicks(control<QLineEdit>(sphere, "txtVolSphereRadius"), QStringLiteral("3"));
     QTest::mouseClick(control<QPushButton>(sphere, "cmdVolSphere"), Qt::LeftButton);
     if (!expect(control<runtime::OutputBox>(sphere, "picVol")->shownLine() ==
@@ -62,8 +62,7 @@ void drive(app::WindowSet &windows) {
     QTest::keyClick(volumes, Qt::Key_Down);
     if (!expect(shows(forms::frmPyramidVol), "Pyramid did not open its window"))
         return;
-    QTest::mouseClick(control<QPushButton>(windows.slot(forms::frmPyramidVol), "cmdExit"),
-                      Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(forms::frmPyramidVol, "cmdExit"), Qt::LeftButton);
 }
 
 } // namespace
@@ -76,6 +75,6 @@ int main(int argc, char *argv[]) {
     app::WindowSet windows;
     windows.start();
     QTimer::singleShot(20000, [] { expect(false, "nothing ended the program"); });
-    QTimer::singleShot(0, [&] { drive(windows); });
+    QTimer::singleShot(0, [] { drive(); });
     return QApplication::exec();
 }
