@@ -797,10 +797,15 @@ def check_high_contrast(session):
                 # From Calculate round to it again, through every control that takes the focus.
                 order = CIRCLE_FOCUS[1:] + CIRCLE_FOCUS[:2]
                 shots = tab_shots(session, circle, len(order) - 1, tag + "-circle")
-                circle_texts = CIRCLE_TEXTS + [("typed number", RADIUS_BOX, 3),
-                                               ("result", CIRCLE_OUTPUT, 3)]
-                texts = min(texts, text_contrasts(shots[0], circle_texts, problems,
-                                                  scheme + " circle"))
+                # The texts where no button, box or output has the focus frame on it (the
+                # focus on the output box, round which the frame is drawn), the result line
+                # where the focus is on Calculate.
+                circle_texts = CIRCLE_TEXTS + [("typed number", RADIUS_BOX, 3)]
+                on_output = [name for name, _ in order].index("picArea")
+                texts = min(texts, text_contrasts(shots[on_output], circle_texts, problems,
+                                                  scheme + " circle"),
+                            text_contrasts(shots[0], [("result", CIRCLE_OUTPUT, 3)], problems,
+                                           scheme + " circle"))
                 frames = min(frames or 99, frame_contrasts(shots, order[:-1], problems,
                                                            scheme + " circle") or 99)
         found.append(f"{scheme}: texts >= {texts:.1f}:1, focus frames >= {frames:.1f}:1")
