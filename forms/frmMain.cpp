@@ -43,8 +43,9 @@ private:
     void cboArea_Click() { switchOnText(cboArea); }
     void cboVolume_Click() { switchOnText(cboVolume); }
 
-    // Every test reads the selector's text afresh and compares it exactly, case included; all
-    // six run, and at most one matches since a switch leaves the text as it is.
+    // Every test reads the selector's text afresh and compares it exactly, case included; the
+    // tests of all the selector's calculators run, and at most one matches since a switch leaves
+    // the text as it is.
     void switchOnText(std::string_view selector) {
         for (const Calculator *calculator : calculators) {
             if (calculator->entry.selector == selector &&
