@@ -52,6 +52,18 @@ inline const forms::Formula *formulaNamed(const QString &name) {
     return nullptr;
 }
 
+// Returns "window step" for every checked 16-bit step of the list ("frmPyramidVol product").
+inline QStringList checkedStepNames() {
+    QStringList names;
+    for (const forms::Calculator *calculator : forms::calculators) {
+        for (const forms::CheckedStep &step : calculator->checkedSteps) {
+            if (!step.step.empty())
+                names.append(fromView(calculator->name) + ' ' + fromView(step.step));
+        }
+    }
+    return names;
+}
+
 // Returns "" when `covered` holds every name of `all`; otherwise what a check lacks, such as
 // "no client-size row for frmTrapeziumArea", for a failure to show.
 inline QByteArray lacking(const QStringList &all, const QStringList &covered, const char *what) {

@@ -270,14 +270,7 @@ void TestFormulas::overflow_data() {
     row("torus sum passes and difference overflows", "frmTorusVol", 32767, -1, "difference");
 
     // Every checked step of the list has a row.
-    QStringList steps;
-    for (const forms::Calculator *calculator : forms::calculators) {
-        for (const forms::CheckedStep &step : calculator->checkedSteps) {
-            if (!step.step.empty())
-                steps.append(testing::fromView(calculator->name) + ' ' +
-                             testing::fromView(step.step));
-        }
-    }
+    const QStringList steps = testing::checkedStepNames();
     const QByteArray lacking = testing::lacking(steps, covered, "overflow rows");
     QVERIFY2(lacking.isEmpty(), lacking.constData());
 }

@@ -402,14 +402,7 @@ private Q_SLOTS:
             << "frmCylinderArea" << QStringList{"7", "10"} << "748" << QStringList{"40000", "10"}
             << inputReport(radius, "40000") << 0;
         // Every checked step of the list has a row, its overflow reported as its boxes'.
-        QStringList steps;
-        for (const forms::Calculator *calculator : forms::calculators) {
-            for (const forms::CheckedStep &step : calculator->checkedSteps) {
-                if (!step.step.empty())
-                    steps.append(testing::fromView(calculator->name) + ' ' +
-                                 testing::fromView(step.step));
-            }
-        }
+        const QStringList steps = testing::checkedStepNames();
         QStringList covered;
         const auto stepRow = [&covered](const char *name, const char *window, QStringList valid,
                                         const char *result, QStringList wrong, const char *step,
