@@ -619,6 +619,19 @@ def signature_extent(image, scale):
     return found[0] + found[2], found[1] + found[3]
 
 
+def signature_whole(extent, dpi):
+    """The signature ends clear of the Exit button that lies over its label's end (two pixels at
+    96 DPI), where a longer one would run on beneath it, and nothing of it is in the label's last
+    rows, where a second line would begin."""
+    scale = dpi / 96
+    right, bottom = extent
+    room = screen.scaled((SIGNATURE[0], 0, EXIT_LEFT - SIGNATURE[0], 1), scale)[2]
+    rows = screen.scaled(SIGNATURE, scale)[3]
+    check(right <= room - 2 * scale,
+          f"{dpi} DPI: the signature runs to the Exit button ({right} of {room} pixels)")
+    check(bottom <= rows - 2 * scale, f"{dpi} DPI: the signature reaches row {bottom} of {rows}")
+
+
 def measure_at(session, dpi):
     """The program at a DPI: its two windows' client sizes, the ink of two bold captions, the
     signature's pixels, and whether a typed digit touches its box's frame."""
@@ -654,6 +667,7 @@ def check_dpi(session):
     the script face at that size, and a typed digit clear of its box's frame."""
     base = measure_at(session, 96)
     check(not base["touching"], f"at 96 DPI the digit touches the box's frame at {base['touching'][:5]}")
+    signature_whole(base["signature"], 96)
     found = []
     for dpi in DPIS:
         scale = dpi / 96
@@ -675,8 +689,7 @@ def check_dpi(session):
         width = right / (base["signature"][0] * scale)
         check(0.97 <= width <= 1.03, f"{dpi} DPI: the signature is {width:.2f} times as wide as "
               "at 96 DPI for its size")
-        rows = screen.scaled(SIGNATURE, scale)[3]
-        check(bottom <= rows - 2 * scale, f"{dpi} DPI: the signature reaches row {bottom} of {rows}")
+        signature_whole(at["signature"], dpi)
         found.append(f"{dpi}: {at['main'][0]}x{at['main'][1]}, {at['circle'][0]}x{at['circle'][1]}, "
                      f"caption ink x{weight:.2f}, signature width x{width:.2f}")
     return "; ".join(found)
