@@ -24,10 +24,14 @@ QString carriedScriptFamily() {
 } // namespace
 
 QStringList fontFamilies(FontRole role) {
+    // Registered whichever role is asked for first, so that the list of installed families the
+    // fonts are chosen from holds it: the signature's font is then asked for by that family
+    // alone, without a fallback search for "Script".
+    const QString script = carriedScriptFamily();
     // Times New Roman is on every Windows; where it is missing, Windows' font substitution
     // answers.
     if (role == FontRole::Signature)
-        return {QStringLiteral("Script"), carriedScriptFamily()};
+        return {QStringLiteral("Script"), script};
     return {QStringLiteral("Times New Roman")};
 }
 
