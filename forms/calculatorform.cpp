@@ -85,11 +85,11 @@ void CalculatorForm::cmdCalculate_Click() const {
     }
     bool chosen = false;
     for (const OptionFormula &choice : m_calculator.optionFormulas) {
-        if (!choice.option.empty() && optionButton(choice.option).Value())
+        if (!choice.option.empty() && optionButton(choice.option).Value()) {
             box.Print(evaluate(choice.formula, pi, values));
+            chosen = true;
+        }
     }
-    for (const OptionFormula &choice : m_calculator.optionFormulas)
-        chosen = (!choice.option.empty() && optionButton(choice.option).Value()) || chosen;
     if (!chosen) {
         const Question &question = m_calculator.noOptionChosen;
         runtime::MsgBox(question.text, 64, question.title);
