@@ -64,10 +64,6 @@ TESTS = [
      {"HELMIRA_LEGIBILITY_SCHEME": "platform"}, 96),
 ]
 
-# Rows left out, with the reason.
-LEFT_OUT = {}
-
-
 class Failure(Exception):
     pass
 
@@ -369,30 +365,16 @@ def check_imports(session):
 # --- the tests from tests/ --------------------------------------------------------------------
 
 def run_test(session, name, platform, functions, extra, dpi):
-    if dpi == 96:
-        return run_test_as_set(session, name, platform, functions, extra)
-    with session.settings([(LOG_PIXELS, "LogPixels", "REG_DWORD", dpi)]):
-        return run_test_as_set(session, name, platform, functions, extra)
-
-
-def run_test_as_set(session, name, platform, functions, extra):
     exe = session.build / "tests" / (name + ".exe")
     env = dict(session.env)
     env.update(extra)
     if platform:
         env["WINEQT_QPA_PLATFORM"] = platform
-    left_out = LEFT_OUT.get(name, [])
-    if left_out:
-        # A function with a row left out runs its other rows, each named.
-        partial = sorted({row.split(":")[0] for row in left_out})
-        tags = session.run(["wine", str(exe), "-datatags"], env=env).stdout
-        rows = [f"{m[1]}:{m[2]}" for m in re.finditer(r"^Test\w+ (\w+) (.+?)\r?$", tags, re.M)
-                if m[1] in partial]
-        check(set(left_out) <= set(rows), f"no such rows: {sorted(set(left_out) - set(rows))}")
-        functions = [f for f in functions if f not in partial]
-        functions += [r for r in rows if r not in left_out]
-    result = session.run(["wine", str(exe), *functions], env=env, check_status=False,
-                         timeout=600)
+    at_dpi = (contextlib.nullcontext() if dpi == 96 else
+              session.settings([(LOG_PIXELS, "LogPixels", "REG_DWORD", dpi)]))
+    with at_dpi:
+        result = session.run(["wine", str(exe), *functions], env=env, check_status=False,
+                             timeout=600)
     totals = re.findall(r"^Totals: .*$", result.stdout, re.M)
     if result.returncode != 0 or not totals:
         failures = [line for line in result.stdout.splitlines()
@@ -596,8 +578,8 @@ def check_signature(session):
 
 
 def digit_touches_border(typed, empty, box):
-    """Whether a text typed into a box touches the box's frame: a pixel that the text changed
-    next to one of the frame, the pixels of the empty box that are not its ground."""
+    """The pixels of a text typed into a box that touch the box's frame: pixels that the text
+    changed next to one of the frame, the pixels of the empty box that are not its ground."""
     typed, empty = typed.crop(box), empty.crop(box)
     ground = screen.background(empty)
     text = screen.changed(empty, typed)
@@ -605,7 +587,7 @@ def digit_touches_border(typed, empty, box):
     frame = {(x, y) for x, y, c in empty.points() if c != ground}
     touching = [p for p in text if any((p[0] + dx, p[1] + dy) in frame
                                        for dx in (-1, 0, 1) for dy in (-1, 0, 1))]
-    return touching, screen.bounds(text)
+    return touching
 
 
 def signature_extent(image, scale):
@@ -652,8 +634,7 @@ def measure_at(session, dpi):
         save(session, typed, f"circle-{dpi}")
         caption = typed.crop(screen.scaled(RADIUS_CAPTION, scale))
         found["caption"] = screen.ink(caption, screen.background(caption))
-        found["touching"], found["digit"] = digit_touches_border(
-            typed, empty, screen.scaled(RADIUS_BOX, scale))
+        found["touching"] = digit_touches_border(typed, empty, screen.scaled(RADIUS_BOX, scale))
     return found
 
 
@@ -745,7 +726,7 @@ def high_contrast_settings(scheme):
 def text_contrasts(image, texts, problems, where):
     """The contrast of each text of a window: the colour that stands out most from the text's
     ground, among those that cover at least a few pixels, against that ground."""
-    lowest = None
+    ratios = []
     for name, place, inset in texts:
         left, top, width, height = place
         part = image.crop((left + inset, top + inset, width - 2 * inset, height - 2 * inset))
@@ -754,15 +735,15 @@ def text_contrasts(image, texts, problems, where):
         ratio = screen.contrast(colour, ground) if colour else 1
         if ratio < 4.5:
             problems.append(f"{where} {name}: {colour} on {ground} reads at {ratio:.2f}:1")
-        lowest = ratio if lowest is None else min(lowest, ratio)
-    return lowest
+        ratios.append(ratio)
+    return ratios
 
 
 def frame_contrasts(shots, controls, problems, where):
     """The contrast of each control's focus frame: shots[i] has the focus on controls[i] and
     shots[i + 1] on the next one; what changed in and around the control between the two is the
     frame, and what was there without it its ground."""
-    lowest = None
+    ratios = []
     for i, (name, (left, top, width, height)) in enumerate(controls):
         place = (left - 2, top - 2, width + 4, height + 4)
         focused, unfocused = shots[i].crop(place), shots[i + 1].crop(place)
@@ -770,15 +751,13 @@ def frame_contrasts(shots, controls, problems, where):
         if not points:
             problems.append(f"{where} {name}: no focus frame drawn")
             continue
-        frame = screen.background(screen.Image(len(points), 1, [[focused.pixel(x, y)
-                                                                 for x, y in points]]))
-        ground = screen.background(screen.Image(len(points), 1, [[unfocused.pixel(x, y)
-                                                                  for x, y in points]]))
+        frame = screen.commonest(focused.pixel(x, y) for x, y in points)
+        ground = screen.commonest(unfocused.pixel(x, y) for x, y in points)
         ratio = screen.contrast(frame, ground)
         if ratio < 3:
             problems.append(f"{where} {name}: focus frame {frame} on {ground} at {ratio:.2f}:1")
-        lowest = ratio if lowest is None else min(lowest, ratio)
-    return lowest
+        ratios.append(ratio)
+    return ratios
 
 
 def tab_shots(session, window, count, tag):
@@ -815,13 +794,13 @@ def check_high_contrast(session):
                 # where the focus is on Calculate.
                 circle_texts = CIRCLE_TEXTS + [("typed number", RADIUS_BOX, 3)]
                 on_output = [name for name, _ in order].index("picArea")
-                texts = min(texts, text_contrasts(shots[on_output], circle_texts, problems,
-                                                  scheme + " circle"),
-                            text_contrasts(shots[0], [("result", CIRCLE_OUTPUT, 3)], problems,
-                                           scheme + " circle"))
-                frames = min(frames or 99, frame_contrasts(shots, order[:-1], problems,
-                                                           scheme + " circle") or 99)
-        found.append(f"{scheme}: texts >= {texts:.1f}:1, focus frames >= {frames:.1f}:1")
+                where = scheme + " circle"
+                texts += text_contrasts(shots[on_output], circle_texts, problems, where)
+                texts += text_contrasts(shots[0], [("result", CIRCLE_OUTPUT, 3)], problems,
+                                        where)
+                frames += frame_contrasts(shots, order[:-1], problems, where)
+        found.append(f"{scheme}: texts >= {min(texts):.1f}:1, "
+                     f"focus frames >= {min(frames, default=0):.1f}:1")
     check(not problems, "\n".join(problems))
     return "; ".join(found)
 

@@ -86,9 +86,14 @@ def contrast(a, b):
     return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
 
 
+def commonest(colours):
+    """The commonest of some colours."""
+    return collections.Counter(colours).most_common(1)[0][0]
+
+
 def background(image):
     """The commonest colour of an image."""
-    return collections.Counter(c for row in image.pixels for c in row).most_common(1)[0][0]
+    return commonest(c for row in image.pixels for c in row)
 
 
 def text_colour(image, ground, least):
