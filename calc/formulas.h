@@ -23,8 +23,9 @@ Variant piValue();
 std::optional<Integer> integerValue(std::string_view text);
 
 // Returns what a person is told about reading `text` as `value`: nothing ("") when the text,
-// without its surrounding blanks, is one number whose value is `value` ("7", " 07 ", "7.0", "")
-// and otherwise "<that text> was read as <value>" ("1,000 was read as 1", "2.50 was read as 2").
+// without its surrounding blanks, is one number whose value is `value` ("7", " 07 ", "7.0", "",
+// "٧" in Arabic-Indic digits) and otherwise "<that text> was read as <value>" ("1,000 was read
+// as 1", "2.50 was read as 2", "٣٫٥ was read as 3").
 // Leaves the floating-point status clear.
 std::string readingNote(std::string_view text, Integer value);
 

@@ -8,7 +8,9 @@
 //   - a finite result whose printed text reads back as the same double;
 //   - the overflow error, of an input box or of a 16-bit step that the inputs really overflow
 //     and that the window's record names, so that the report names its boxes;
-// and the result must agree with the formula worked in long double. Anything else aborts: a
+// and the result must agree with the formula worked in long double. Each text must also read as
+// the same number, with a note or without one alike, as the text with its decimal digits of other
+// scripts written in ASCII (fuzz/digits.dict gives the fuzzer such digits). Anything else aborts: a
 // float error (16-bit inputs cannot overflow a double, so it would be a false report), any
 // other exception, a NaN or infinite result, a wrong result, or what the sanitizers catch.
 // Before the first run, a formula of the list without a reference below, or a reference that
@@ -28,8 +30,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -251,6 +255,67 @@ const Calculation &chosen(std::string_view line) {
     return all[sum % all.size()];
 }
 
+// Returns the code point whose UTF-8 starts `text` and its length, or a length of 0 where no
+// well-formed sequence starts it. Written apart from the program's reading, which it checks.
+std::pair<char32_t, std::size_t> firstCodePoint(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    const std::size_t length = lead < 0x80   ? 1
+                               : lead < 0xC2 ? 0
+                               : lead < 0xE0 ? 2
+                               : lead < 0xF0 ? 3
+                               : lead < 0xF5 ? 4
+                                             : 0;
+    if (length == 0 || length > text.size())
+        return {0, 0};
+    char32_t c = length == 1 ? lead : lead & (0xFFu >> (length + 1));
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0u) != 0x80u)
+            return {0, 0};
+        c = (c << 6) | (byte(i) & 0x3Fu);
+    }
+    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return {0, 0};
+    return {c, length};
+}
+
+// Returns `text` with every well-formed decimal digit of another script written as the ASCII
+// digit of its value, every other byte as it is.
+std::string withAsciiDigits(std::string_view text) {
+    std::string ascii;
+    while (!text.empty()) {
+        const auto [c, length] = firstCodePoint(text);
+        const int digit = length > 1 ? runtime::decimalDigitValue(c) : -1;
+        if (digit >= 0)
+            ascii += static_cast<char>('0' + digit);
+        else
+            ascii.append(text.substr(0, length > 0 ? length : 1));
+        text.remove_prefix(length > 0 ? length : 1);
+    }
+    return ascii;
+}
+
+// Checks that a text reads as the same number as its digits written in ASCII, and is noted or
+// not alike.
+void checkScriptsAlike(const Calculation &formula, const std::array<std::string_view, 3> &texts,
+                       std::size_t i) {
+    const std::string ascii = withAsciiDigits(texts[i]);
+    if (ascii == texts[i])
+        return;
+    const double typed = runtime::numberFromText(texts[i]);
+    const double asAscii = runtime::numberFromText(ascii);
+    if (!(typed == asAscii && std::signbit(typed) == std::signbit(asAscii)))
+        fail(formula, texts,
+             "input " + std::to_string(i + 1) + " reads as " + runtime::numberText(typed) +
+                 ", in ASCII digits as " + runtime::numberText(asAscii));
+    const std::optional<Integer> value = calc::integerValue(texts[i]);
+    if (value &&
+        calc::readingNote(texts[i], *value).empty() != calc::readingNote(ascii, *value).empty())
+        fail(formula, texts,
+             "input " + std::to_string(i + 1) + " is noted otherwise than in ASCII digits");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
@@ -270,6 +335,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         texts[i] = rest.substr(0, bar);
         rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
     }
+
+    for (std::size_t i = 0; i < formula.formula->inputs; ++i)
+        checkScriptsAlike(formula, texts, i);
 
     // A Calculate: the output box is cleared (a control call, which clears the float status),
     // pi is taken where a formula of the window takes it, the boxes are read top to bottom, and

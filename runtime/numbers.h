@@ -15,11 +15,25 @@ inline constexpr int integerMax = 32767;
 // Returns the number written at the start of `text` (UTF-8): leading and trailing blanks are
 // skipped, then an optional sign, digits with an optional '.' and fraction, and an optional
 // exponent. Whatever follows is ignored; no number at the start gives 0. Locale-independent.
+// A digit is any decimal digit of Unicode (general category Nd: "7", Arabic-Indic "٧", Persian
+// "۷", Devanagari "७", full-width "７", ...), worth its value, in any mix of scripts ("1۲" is 12);
+// the sign, the point and the exponent's letter are the ASCII ones alone.
 double numberFromText(std::string_view text);
 
 // Returns the part of `text` that numberFromText reads as its number: the sign, digits, fraction
 // and exponent after any leading blanks; empty when the text does not begin with a number.
 std::string_view numberAtStart(std::string_view text);
+
+// The version of Unicode whose decimal digits numberFromText reads.
+struct UnicodeVersion {
+    int major;
+    int minor;
+};
+inline constexpr UnicodeVersion digitsUnicodeVersion{15, 0};
+
+// Returns the value, 0 to 9, of a decimal digit of Unicode (general category Nd) of that version,
+// or -1 for any other code point.
+int decimalDigitValue(char32_t codePoint);
 
 // Returns `text` without the blanks (space, tab, CR, LF) at its start and end.
 std::string_view trimBlanks(std::string_view text);

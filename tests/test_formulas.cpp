@@ -109,6 +109,24 @@ void TestFormulas::integerInput_data() {
     QTest::newRow("largest plus half is out of range") << QByteArray("32767.5") << false << 0 << "";
     QTest::newRow("too large") << QByteArray("40000") << false << 0 << "";
     QTest::newRow("overflowing exponent") << QByteArray("1e400") << false << 0 << "";
+    // Digits of every script are read as their values, so a number typed in them is read whole
+    // and needs no note; the rest is noted as above.
+    QTest::newRow("Arabic-Indic digits") << QByteArray("١٢") << true << 12 << "";
+    QTest::newRow("Persian digits") << QByteArray("۱۲") << true << 12 << "";
+    QTest::newRow("scripts mixed") << QByteArray("1۲") << true << 12 << "";
+    QTest::newRow("Devanagari with blanks and sign") << QByteArray(" -४२ ") << true << -42 << "";
+    QTest::newRow("full-width zero fraction") << QByteArray("７.０") << true << 7 << "";
+    QTest::newRow("digits outside the basic plane") << QByteArray("𝟕") << true << 7 << "";
+    QTest::newRow("Bengali half rounds to even")
+        << QByteArray("২.৫") << true << 2 << "২.৫ was read as 2";
+    QTest::newRow("Arabic decimal separator")
+        << QByteArray("٣٫٥") << true << 3 << "٣٫٥ was read as 3";
+    QTest::newRow("Persian digits then letters")
+        << QByteArray("۱۲abc") << true << 12 << "۱۲abc was read as 12";
+    QTest::newRow("AZERTY number row without Shift")
+        << QByteArray("&é") << true << 0 << "&é was read as 0";
+    QTest::newRow("Persian largest") << QByteArray("۳۲۷۶۷") << true << 32767 << "";
+    QTest::newRow("Arabic-Indic too large") << QByteArray("٤٠٠٠٠") << false << 0 << "";
 }
 
 void TestFormulas::integerInput() {

@@ -3,17 +3,23 @@
 #include "runtime/numbers.h"
 #include "runtime/variant.h"
 
+#include <QChar>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <cfenv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using runtime::ErrorKind;
 using runtime::RuntimeError;
@@ -63,6 +69,38 @@ Variant makeVariant(bool isInteger, double value) {
     return Variant(value);
 }
 
+QString codePointName(char32_t c) {
+    return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// Returns every code point that decimalDigitValue takes for a zero: the first of each run of ten.
+const std::vector<char32_t> &digitZeros() {
+    static const std::vector<char32_t> zeros = [] {
+        std::vector<char32_t> found;
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            if (runtime::decimalDigitValue(c) == 0)
+                found.push_back(c);
+        }
+        return found;
+    }();
+    return zeros;
+}
+
+// Returns `text` with each ASCII digit written as the digit of the same value of the run that
+// starts at `zero`, in UTF-8.
+QByteArray inScript(const QByteArray &text, char32_t zero) {
+    QByteArray written;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            written += c;
+            continue;
+        }
+        const char32_t digit = zero + char32_t(c - '0');
+        written += QString::fromUcs4(&digit, 1).toUtf8();
+    }
+    return written;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Op)
@@ -78,6 +116,10 @@ private Q_SLOTS:
     void numberFromTextIgnoresTheLocale();
     void numberFromTextOnLongText_data();
     void numberFromTextOnLongText();
+    void numberFromTextInEveryScript_data();
+    void numberFromTextInEveryScript();
+    void decimalDigitsAreQtsDigits();
+    void decimalDigitsAreUnicodeDataDigits();
 
     void rounding_data();
     void rounding();
@@ -108,7 +150,8 @@ private Q_SLOTS:
     void clearingForgetsFlags();
 };
 
-void TestNumbers::numberFromText_data() {
+// The rows of texts in ASCII alone, each with the number read from it.
+static void addAsciiReadingRows() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<double>("expected");
 
@@ -161,6 +204,36 @@ void TestNumbers::numberFromText_data() {
         << QByteArray("1.7976931348623159e308") << infinity;
     QTest::newRow("smallest denormal kept")
         << QByteArray("4.9406564584124654e-324") << std::numeric_limits<double>::denorm_min();
+}
+
+void TestNumbers::numberFromText_data() {
+    addAsciiReadingRows();
+    // The decimal digits of every script count as their values; the rest of the rule is as above.
+    QTest::newRow("Arabic-Indic digits") << QByteArray("١٢") << 12.0;
+    QTest::newRow("Persian digits") << QByteArray("۱۲") << 12.0;
+    QTest::newRow("scripts mixed in one number") << QByteArray("1۲") << 12.0;
+    QTest::newRow("Devanagari fraction") << QByteArray("३.५") << 3.5;
+    QTest::newRow("full-width with sign and exponent") << QByteArray("-７e２") << -700.0;
+    QTest::newRow("an exponent in another script") << QByteArray("1E+٣") << 1000.0;
+    QTest::newRow("blanks around Thai digits") << QByteArray(" \t๔๒ ") << 42.0;
+    QTest::newRow("digits outside the basic plane") << QByteArray("𝟏𝟐") << 12.0;
+    QTest::newRow("Adlam digits") << QByteArray("𞥑𞥒") << 12.0;
+    QTest::newRow("Kawi digits, new in Unicode 15.0")
+        << QByteArray("\xF0\x91\xBD\x91\xF0\x91\xBD\x92") << 12.0;
+    QTest::newRow("the last digit of a run") << QByteArray("٩") << 9.0;
+    QTest::newRow("the character after a run is no digit") << QByteArray("٩٪") << 9.0;
+    QTest::newRow("Arabic decimal separator ends the number") << QByteArray("٣٫٥") << 3.0;
+    QTest::newRow("Arabic thousands separator ends the number") << QByteArray("١٬٠٠٠") << 1.0;
+    QTest::newRow("superscript two is no decimal digit") << QByteArray("²") << 0.0;
+    QTest::newRow("circled one is no decimal digit") << QByteArray("①") << 0.0;
+    QTest::newRow("Roman numeral is no decimal digit") << QByteArray("Ⅻ") << 0.0;
+    QTest::newRow("Arabic-Indic halfway integer rounds to even")
+        << QByteArray("٩٠٠٧١٩٩٢٥٤٧٤٠٩٩٣") << 9007199254740992.0;
+    QTest::newRow("Persian too large gives infinity") << QByteArray("۱e۴۰۰") << infinity;
+    QTest::newRow("overlong form of a digit is none") << QByteArray("\xC0\xB1") << 0.0;
+    QTest::newRow("cut-off digit ends the number") << QByteArray("1\xD9") << 1.0;
+    QTest::newRow("stray continuation byte ends the number") << QByteArray("1\xA1") << 1.0;
+    QTest::newRow("surrogate is no digit") << QByteArray("\xED\xA0\x80") << 0.0;
 }
 
 void TestNumbers::numberFromText() {
@@ -219,6 +292,119 @@ void TestNumbers::numberFromTextOnLongText() {
     QVERIFY2(sameDouble(actual, expected), describe(actual) + " != " + describe(expected));
     // A linear scan takes well under a millisecond; anything quadratic takes seconds.
     QVERIFY2(elapsed < 1000, QByteArray::number(elapsed) + " ms");
+}
+
+void TestNumbers::numberFromTextInEveryScript_data() {
+    addAsciiReadingRows();
+}
+
+// Every ASCII text of the rows above, its digits written in any script, reads as the same
+// number, and the same part of it is the number.
+void TestNumbers::numberFromTextInEveryScript() {
+    QFETCH(QByteArray, text);
+    QFETCH(double, expected);
+
+    QCOMPARE(digitZeros().size(), std::size_t(68)); // Unicode 15.0's runs of ten
+    const QByteArray number(runtime::numberAtStart(view(text)).data(),
+                            qsizetype(runtime::numberAtStart(view(text)).size()));
+    for (const char32_t zero : digitZeros()) {
+        const QByteArray written = inScript(text, zero);
+        const double actual = runtime::numberFromText(view(written));
+        QVERIFY2(sameDouble(actual, expected),
+                 qPrintable(codePointName(zero) + QStringLiteral(": ") + describe(actual)));
+        const std::string_view found = runtime::numberAtStart(view(written));
+        QVERIFY2(QByteArray(found.data(), qsizetype(found.size())) == inScript(number, zero),
+                 qPrintable(codePointName(zero)));
+    }
+}
+
+// Where Qt's Unicode data and the program's table are of a version both know, they name the same
+// decimal digits with the same values. The table is of Unicode 15.0: a Qt of an older Unicode
+// (Debian 12's Qt 6.4 has 14.0) does not know its newest digits, and a Qt of a newer one knows
+// digits the table does not have; neither counts against it. A run missing from the table that
+// Qt dates to 15.0 or before does.
+void TestNumbers::decimalDigitsAreQtsDigits() {
+    static_assert(runtime::digitsUnicodeVersion.major == 15 &&
+                      runtime::digitsUnicodeVersion.minor == 0,
+                  "the table's version below is QChar's enumerator for Unicode 15.0");
+    // QChar numbers the versions in order; 15.0 follows 14.0, the newest that Qt 6.4 names.
+    const int table = QChar::Unicode_14_0 + 1;
+    const bool qtKnowsTheTable = QChar::currentUnicodeVersion() >= table;
+    QStringList disagree;
+    int newerThanQt = 0;
+    int newerThanTable = 0;
+    int agreed = 0;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        const int ours = runtime::decimalDigitValue(c);
+        const bool qtDigit = QChar::category(c) == QChar::Number_DecimalDigit;
+        const int qts = qtDigit ? QChar::digitValue(c) : -1;
+        const int age = QChar::unicodeVersion(c);
+        if (ours == qts) {
+            agreed += ours >= 0;
+            continue;
+        }
+        if (ours >= 0 && !qtDigit && age == QChar::Unicode_Unassigned && !qtKnowsTheTable)
+            ++newerThanQt;
+        else if (ours < 0 && qtDigit && age > table)
+            ++newerThanTable;
+        else
+            disagree.append(
+                QStringLiteral("%1 (table %2, Qt %3)").arg(codePointName(c)).arg(ours).arg(qts));
+    }
+    qInfo("Qt's Unicode is version enumerator %d, the table's %d: %d digits agree, %d of the "
+          "table are newer than Qt's Unicode, %d of Qt's newer than the table",
+          int(QChar::currentUnicodeVersion()), table, agreed, newerThanQt, newerThanTable);
+    QVERIFY2(disagree.isEmpty(), qPrintable(disagree.mid(0, 20).join(QStringLiteral(", "))));
+    QVERIFY(agreed >= 660); // Unicode 14.0's 66 runs at least
+}
+
+// Where Unicode's own data is installed (Debian package unicode-data), the table holds exactly
+// the decimal digits it lists up to the table's version, with their values.
+void TestNumbers::decimalDigitsAreUnicodeDataDigits() {
+    QFile data(QStringLiteral("/usr/share/unicode/UnicodeData.txt"));
+    QFile ages(QStringLiteral("/usr/share/unicode/DerivedAge.txt"));
+    if (!data.open(QIODevice::ReadOnly | QIODevice::Text) ||
+        !ages.open(QIODevice::ReadOnly | QIODevice::Text))
+        QSKIP("no Unicode data in /usr/share/unicode (Debian package unicode-data)");
+    // The version each code point came in, from lines as "11F50..11F59 ; 15.0 # ...".
+    const auto version = [](int major, int minor) { return major * 100 + minor; };
+    const int table =
+        version(runtime::digitsUnicodeVersion.major, runtime::digitsUnicodeVersion.minor);
+    std::map<char32_t, int> ageOf;
+    const QRegularExpression ageLine(
+        QStringLiteral("^([0-9A-F]+)(?:\\.\\.([0-9A-F]+))?\\s*;\\s*(\\d+)\\.(\\d+)"));
+    int newest = 0;
+    while (!ages.atEnd()) {
+        const QRegularExpressionMatch m = ageLine.match(QString::fromLatin1(ages.readLine()));
+        if (!m.hasMatch())
+            continue;
+        const char32_t first = m.captured(1).toUInt(nullptr, 16);
+        const char32_t last = m.hasCaptured(2) ? m.captured(2).toUInt(nullptr, 16) : first;
+        const int age = version(m.captured(3).toInt(), m.captured(4).toInt());
+        newest = std::max(newest, age);
+        for (char32_t c = first; c <= last; ++c)
+            ageOf[c] = age;
+    }
+    if (newest < table)
+        QSKIP("the installed Unicode data is older than the table");
+    std::map<char32_t, int> listed;
+    while (!data.atEnd()) {
+        const QList<QByteArray> fields = data.readLine().split(';');
+        if (fields.size() > 6 && fields[2] == "Nd") {
+            const char32_t c = fields[0].toUInt(nullptr, 16);
+            if (ageOf[c] <= table)
+                listed[c] = fields[6].toInt();
+        }
+    }
+    QStringList disagree;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        const auto entry = listed.find(c);
+        const int expected = entry == listed.end() ? -1 : entry->second;
+        if (runtime::decimalDigitValue(c) != expected)
+            disagree.append(codePointName(c));
+    }
+    QCOMPARE(listed.size(), std::size_t(680));
+    QVERIFY2(disagree.isEmpty(), qPrintable(disagree.mid(0, 20).join(QStringLiteral(", "))));
 }
 
 void TestNumbers::rounding_data() {
