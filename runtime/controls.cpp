@@ -1,6 +1,7 @@
 #include "runtime/controls.h"
 
 #include "runtime/floatstatus.h"
+#include "runtime/note.h"
 #include "runtime/numbers.h"
 #include "runtime/text.h"
 #include "runtime/tooltip.h"
@@ -54,6 +55,7 @@ std::function<void()> TextBox::focusHere() const {
 
 void TextBox::SetReadingNote(std::string_view note) const {
     setToolTip(m_widget, note);
+    showNote(m_widget, note);
     clearFloatStatus();
 }
 

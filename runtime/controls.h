@@ -37,7 +37,8 @@ public:
     // `other`'s; the report names both boxes and then puts the focus here.
     [[noreturn]] void RaiseStepOverflow(std::string_view step, const TextBox &other) const;
     // Shows how the box's number was last read ("2.5 was read as 2") as its tooltip, and so as
-    // its accessible description; an empty note removes it.
+    // its accessible description, and beside the box until the next key or click
+    // (runtime::showNote); an empty note removes it.
     void SetReadingNote(std::string_view note) const;
 
 private:

@@ -1,5 +1,6 @@
 #include "runtime/form.h"
 
+#include "runtime/note.h"
 #include "runtime/platform.h"
 #include "runtime/program.h"
 #include "runtime/style.h"
@@ -263,6 +264,9 @@ void Form::Show() {
 void Form::Hide() {
     if (!m_window)
         build();
+    // A note's window goes before the window it stands beside (a Wayland popup before its
+    // parent).
+    hideNotes(m_window.get());
     m_window->hide();
 }
 

@@ -1,5 +1,7 @@
 #include "runtime/widgets.h"
 
+#include "runtime/style.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -148,6 +150,8 @@ QAccessibleInterface *runtimeAccessible(const QString &, QObject *object) {
         return new OutputBoxAccessible(box);
     if (auto *notice = qobject_cast<Notice *>(object))
         return new QAccessibleWidget(notice, QAccessible::Notification);
+    if (auto *balloon = qobject_cast<NoteBalloon *>(object))
+        return new QAccessibleWidget(balloon, QAccessible::ToolTip);
     return nullptr;
 }
 
@@ -265,6 +269,96 @@ void Notice::announce(const QString &text) {
     hide();
     setAccessibleName(text);
     show();
+}
+
+namespace {
+
+// The balloon's frame, the space inside it round the text, the mark's width and the space after
+// it, in pixels.
+constexpr int balloonFrame = 1;
+constexpr int balloonMargin = 3;
+constexpr int balloonMark = 4;
+constexpr int balloonMarkGap = 3;
+// The widest line a balloon shows; a longer note is elided in its middle, and is whole in the
+// control's tooltip.
+constexpr int widestBalloonText = 320;
+
+} // namespace
+
+NoteBalloon::NoteBalloon(QWidget *control)
+    // On top of its window, as a tooltip is. Named here, since Qt's X11 platform adds it to a
+    // tooltip by itself and makes a new native window for the change when it first shows; that
+    // one would lose the empty input shape that lets clicks through.
+    : QWidget(withRuntimeAccessible(control),
+              Qt::ToolTip | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint |
+                  Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus |
+                  Qt::NoDropShadowWindowHint) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setFont(runtime::font(FontRole::Control));
+    hide();
+}
+
+void NoteBalloon::setText(const QString &text) {
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void NoteBalloon::setPointing(Qt::Edge side) {
+    m_side = side;
+    update();
+}
+
+QString NoteBalloon::shownText() const {
+    return fontMetrics().elidedText(m_text, Qt::ElideMiddle, widestBalloonText);
+}
+
+QSize NoteBalloon::sizeHint() const {
+    const QFontMetrics metrics = fontMetrics();
+    const int inside = 2 * (balloonFrame + balloonMargin);
+    return {inside + balloonMark + balloonMarkGap + metrics.horizontalAdvance(shownText()),
+            inside + metrics.height()};
+}
+
+void NoteBalloon::paintEvent(QPaintEvent *) {
+    // Read at every paint, so that a balloon follows the scheme as the desktop changes it: its
+    // tooltip colours (a tooltip's window is never active: the inactive ones), unless they lie on
+    // the other side of the scheme, light in a dark one, as where a platform theme passes on its
+    // window colours but not its tooltip colours (Qt 6.4's GTK theme); then its window colours.
+    const QPalette scheme = palette();
+    const auto dark = [](const QColor &colour) { return colour.lightnessF() < 0.5; };
+    const bool tooltip = dark(scheme.color(QPalette::Inactive, QPalette::ToolTipBase)) ==
+                         dark(scheme.color(QPalette::Inactive, QPalette::Window));
+    const QColor ground =
+        scheme.color(QPalette::Inactive, tooltip ? QPalette::ToolTipBase : QPalette::Window);
+    const QColor ink =
+        readableOn(ground, scheme.color(QPalette::Inactive,
+                                        tooltip ? QPalette::ToolTipText : QPalette::WindowText));
+    QPainter painter(this);
+    painter.fillRect(rect(), ground);
+    painter.setPen(QPen(ink, balloonFrame));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+
+    const QRect inside = rect().adjusted(balloonFrame + balloonMargin, balloonFrame,
+                                         -balloonFrame - balloonMargin, -balloonFrame);
+    const int middle = inside.center().y();
+    const bool left = m_side == Qt::LeftEdge;
+    const int tip = left ? inside.left() : inside.right();
+    const int base = left ? tip + balloonMark : tip - balloonMark;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    painter.drawPolygon(
+        QPolygonF({QPointF(tip, middle + 0.5), QPointF(base, middle - balloonMark + 0.5),
+                   QPointF(base, middle + balloonMark + 0.5)}));
+    painter.setPen(ink);
+    const QRect text = left ? inside.adjusted(balloonMark + balloonMarkGap, 0, 0, 0)
+                            : inside.adjusted(0, 0, -balloonMark - balloonMarkGap, 0);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownText());
 }
 
 CommandButton::CommandButton(const QString &text, QWidget *parent)

@@ -80,6 +80,37 @@ public:
     void announce(const QString &text);
 };
 
+// A note beside a control, seen without hovering: a small window of its own that shows one line
+// (its middle elided beyond a width) in the scheme's tooltip colours, the text made to read at
+// 4.5:1 on them, inside a frame in the text colour, behind a mark pointing at the control. It
+// never takes the focus and takes no input: a click or key meant for anything under or beside it
+// reaches that. To assistive technology it is a tooltip named by its text. runtime::showNote
+// places and shows it.
+class NoteBalloon : public QWidget {
+    Q_OBJECT
+public:
+    // Makes the balloon of `control`, hidden; it is destroyed with the control.
+    explicit NoteBalloon(QWidget *control);
+
+    void setText(const QString &text);
+    // Returns the whole text, elided or not.
+    QString text() const { return m_text; }
+    // Puts the mark on the side that faces the control: Qt::LeftEdge when the balloon lies to
+    // its right, Qt::RightEdge when to its left.
+    void setPointing(Qt::Edge side);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // Returns the line shown, the text elided to the widest line a balloon takes.
+    QString shownText() const;
+
+    QString m_text;
+    Qt::Edge m_side = Qt::LeftEdge;
+};
+
 // A command button that Return and the keypad's Enter press when it has the focus, as Space
 // does, on every window and without making it the window's default button.
 class CommandButton : public QPushButton {

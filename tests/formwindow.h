@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/layout.h"
+#include "runtime/widgets.h"
 
 #include <QApplication>
 #include <QString>
@@ -16,6 +17,16 @@ inline QWidget *windowOf(const runtime::FormDesc &window) {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (widget->objectName() == wanted)
             return widget;
+    }
+    return nullptr;
+}
+
+// Returns the note shown beside a control now, or nullptr while none is.
+inline runtime::NoteBalloon *shownNote(QWidget *control) {
+    for (auto *note :
+         control->findChildren<runtime::NoteBalloon *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (note->isVisible())
+            return note;
     }
     return nullptr;
 }

@@ -423,6 +423,57 @@ private Q_SLOTS:
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
     }
 
+    void noteLegible_data() {
+        QTest::addColumn<QString>("scheme");
+        for (const auto &[scheme, palette] : schemes())
+            QTest::newRow(qPrintable(scheme)) << scheme;
+    }
+
+    // The note a Calculate shows beside a box whose text was not read whole: its text reads at
+    // 4.5:1 on the balloon, and its frame, drawn in the text's colour, stands 3:1 apart from the
+    // balloon's face.
+    void noteLegible() {
+        QFETCH(QString, scheme);
+        QWidget *window = prepare(scheme, &forms::frmTriangleArea);
+        QVERIFY(window);
+        auto *box = window->findChild<QLineEdit *>(QStringLiteral("txtbAreaTri"));
+        auto *calculate = window->findChild<QAbstractButton *>(QStringLiteral("cmdTriArea"));
+        QVERIFY(box && calculate);
+        box->setText(QStringLiteral("25,4"));
+        QTest::mouseClick(calculate, Qt::LeftButton);
+        QTRY_VERIFY(testing::shownNote(box));
+        runtime::NoteBalloon *balloon = testing::shownNote(box);
+        const QImage shot = balloon->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QString text = balloon->text();
+        balloon->setText(QString());
+        const QImage ground = balloon->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        balloon->setText(text);
+        const qreal ratio = shot.devicePixelRatio();
+        const QRect all = shot.rect();
+        // The frame's colour at the middle of its left edge; the face's inside the right end.
+        const QColor frame(shot.pixel(0, all.center().y()));
+        const QRgb face = ground.pixel(all.right() - int(2 * ratio), all.center().y());
+        // Right of the mark, inside the frame.
+        const QRect letters =
+            all.adjusted(int(11 * ratio), int(2 * ratio), int(-2 * ratio), int(-2 * ratio));
+        const double textRatio = textContrast(shot, &ground, letters, frame);
+        const double frameRatio = contrast(relativeLuminance(frame.rgb()), relativeLuminance(face));
+        note(scheme, QStringLiteral("note text"), textRatio);
+        note(scheme, QStringLiteral("note frame (3:1)"), frameRatio);
+        const QString folder = qEnvironmentVariable("HELMIRA_SCREENSHOTS");
+        if (!folder.isEmpty() && QDir().mkpath(folder))
+            shot.save(QStringLiteral("%1/%2-note.png").arg(folder, scheme));
+        // Of the scheme: dark in a dark one, light in a light one.
+        const QColor windowColour = window->palette().color(QPalette::Window);
+        QVERIFY2((QColor(face).lightnessF() < 0.5) == (windowColour.lightnessF() < 0.5),
+                 qPrintable(QColor(face).name() + QStringLiteral(" in a scheme of ") +
+                            windowColour.name()));
+        QVERIFY2(textRatio >= 4.5, qPrintable(QString::number(textRatio)));
+        QVERIFY2(frameRatio >= 3.0, qPrintable(QString::number(frameRatio)));
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTRY_VERIFY(!testing::shownNote(box));
+    }
+
     void focusFrame_data() { legible_data(); }
 
     // Every control that takes the focus shows it by a frame that stands out at 3:1 from what

@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -1215,6 +1216,156 @@ private Q_SLOTS:
             QVERIFY(input);
             QCOMPARE(input->palette().color(QPalette::Text), text);
         }
+    }
+
+    // A note on a box whose text was not read whole comes up beside the box after Calculate,
+    // seen on the screen without hovering: outside the box and outside the window's controls,
+    // which stay as they were. It takes neither the focus nor a click or key: a real click on a
+    // window under it presses that window's button, one on a button beside it presses that.
+    void readingNotesAreSeenBesideTheirBoxes() {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("real input events through xdotool need X11");
+        QVERIFY(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty());
+        QWidget *window = show(&forms::frmEllipseArea);
+        QVERIFY(window);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto *first = controlOf(window, "txtEllipseAreaROne");
+        auto *second = controlOf(window, "txtEllipseAreaRTwo");
+        auto *calculate = qobject_cast<QAbstractButton *>(controlOf(window, "cmdEllipseArea"));
+        auto *clear = qobject_cast<QAbstractButton *>(controlOf(window, "cmdClear"));
+        auto *output = qobject_cast<runtime::OutputBox *>(controlOf(window, "picArea"));
+        QVERIFY(first && second && calculate && clear && output);
+        const auto shown = testing::shownNote;
+        const auto calculateWith = [&](const QString &a, const QString &b) {
+            qobject_cast<QLineEdit *>(first)->setText(a);
+            qobject_cast<QLineEdit *>(second)->setText(b);
+            calculate->setFocus();
+            QTest::mouseClick(calculate, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QTest::qWait(50);
+        };
+        const auto screen = [] {
+            return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+                QImage::Format_RGB32);
+        };
+        const auto onScreen = [](const QRect &r) { return deviceCover(r); };
+        const auto globalRect = [](QWidget *w) {
+            return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        };
+
+        // "3" and "3,5" read as the same 3 and print the same line; only the note differs.
+        calculateWith(QStringLiteral("3"), QStringLiteral("4"));
+        QVERIFY(!shown(first) && !shown(second));
+        const QImage plainScreen = screen();
+        QImage plainWindow = window->grab().toImage();
+        plainWindow.setDevicePixelRatio(1);
+        const QString line = output->shownLine();
+        calculateWith(QStringLiteral("3,5"), QStringLiteral("4"));
+        QTRY_VERIFY(shown(first));
+        QVERIFY(!shown(second));
+        QCOMPARE(output->shownLine(), line);
+        runtime::NoteBalloon *balloon = shown(first);
+        QCOMPARE(balloon->text(), QStringLiteral("3,5 was read as 3"));
+        QCOMPARE(first->toolTip(), balloon->text());
+        // The window draws as it did: the note is no part of it.
+        QImage noted = window->grab().toImage();
+        noted.setDevicePixelRatio(1);
+        QPainter(&noted).drawImage(device(first->geometry()).topLeft(),
+                                   plainWindow.copy(device(first->geometry())));
+        QVERIFY2(noted == plainWindow, "the window itself changed beyond the box's text");
+        // Beside the box: right of it, on its row, as tall as it at least, and whole.
+        const QRect box = globalRect(first);
+        const QRect note = balloon->geometry();
+        QCOMPARE(note.left(), box.right() + 4);
+        QCOMPARE(note.center().y(), box.center().y());
+        QVERIFY(note.height() >= box.height());
+        QVERIFY(note.width() >= balloon->fontMetrics().horizontalAdvance(balloon->text()));
+        // Seen: the screen differs from the one with "3" outside the box.
+        QTRY_VERIFY_WITH_TIMEOUT(screen() != plainScreen, 2000);
+        const QImage notedScreen = screen();
+        int differ = 0;
+        const QRect boxOnScreen = onScreen(box);
+        for (int y = 0; y < notedScreen.height(); ++y)
+            for (int x = 0; x < notedScreen.width(); ++x)
+                differ += !boxOnScreen.contains(x, y) &&
+                          notedScreen.pixel(x, y) != plainScreen.pixel(x, y);
+        QVERIFY2(differ >= note.width() * note.height() * scale() * scale() / 4,
+                 qPrintable(QString::number(differ)));
+        // The balloon's face, as it draws itself, is what the screen shows there.
+        const QColor ground(balloon->grab().toImage().pixel(
+            (QPointF(note.width() - 3, 3) * scaleFactor()).toPoint()));
+        QVERIFY(near(notedScreen.pixel(onScreen(note).topRight() + QPoint(-3, 3) * scale()), ground,
+                     2));
+        // Neither the focus nor the active window moved.
+        QCOMPARE(QApplication::focusWidget(), calculate);
+        QCOMPARE(QApplication::activeWindow(), window);
+        saveScreenshot(
+            notedScreen.copy(onScreen(window->frameGeometry().united(note)).adjusted(-8, -8, 8, 8)),
+            QStringLiteral("note-one"));
+
+        // Two boxes, two notes, each on its own row, apart.
+        calculateWith(QStringLiteral("3,5"), QStringLiteral(" 7.5 "));
+        QTRY_VERIFY(shown(first) && shown(second));
+        QCOMPARE(shown(second)->text(), QStringLiteral("7.5 was read as 8"));
+        QVERIFY(!shown(first)->geometry().intersects(shown(second)->geometry()));
+        QCOMPARE(shown(second)->geometry().center().y(), globalRect(second).center().y());
+        QTest::qWait(50);
+        saveScreenshot(screen().copy(onScreen(window->frameGeometry()
+                                                  .united(shown(first)->geometry())
+                                                  .united(shown(second)->geometry()))
+                                         .adjusted(-8, -8, 8, 8)),
+                       QStringLiteral("note-two"));
+
+        const auto xdotool = [](const QStringList &arguments) {
+            QProcess process;
+            process.start(QStringLiteral("xdotool"), arguments);
+            return process.waitForFinished(10000) && process.exitCode() == 0;
+        };
+        const auto clickAt = [&](const QPoint &logical) {
+            const QPoint device = (QPointF(logical) * scaleFactor()).toPoint();
+            return xdotool({QStringLiteral("mousemove"), QString::number(device.x()),
+                            QString::number(device.y()), QStringLiteral("click"),
+                            QStringLiteral("1")});
+        };
+
+        // A window under the note: a real click on the note presses its button.
+        const QRect under = shown(first)->geometry();
+        QPushButton beneath(QStringLiteral("beneath"));
+        beneath.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        beneath.setGeometry(under.adjusted(-2, -2, 2, 2));
+        int pressed = 0;
+        connect(&beneath, &QPushButton::clicked, this, [&pressed] { ++pressed; });
+        beneath.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&beneath));
+        calculateWith(QStringLiteral("3,5"), QStringLiteral(" 7.5 "));
+        QTRY_VERIFY(shown(first) && shown(second));
+        QTRY_VERIFY(
+            near(screen().pixel(onScreen(under).topRight() + QPoint(-3, 3) * scale()), ground, 2));
+        QVERIFY(clickAt(under.center()));
+        QTRY_COMPARE(pressed, 1);
+        QTRY_VERIFY(!shown(first) && !shown(second));
+        beneath.hide();
+
+        // A real click on the button beside the notes presses it: Clear empties the window.
+        calculateWith(QStringLiteral("3,5"), QStringLiteral(" 7.5 "));
+        QTRY_VERIFY(shown(first) && shown(second));
+        QVERIFY(clickAt(globalRect(clear).center()));
+        QTRY_VERIFY(output->shownLine().isEmpty());
+        QCOMPARE(qobject_cast<QLineEdit *>(first)->text(), QString());
+        QVERIFY(!shown(first) && !shown(second));
+        QCOMPARE(first->toolTip(), QString());
+
+        // A real key goes where it was meant and takes the notes away; the tooltips stay.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        calculateWith(QStringLiteral("3,5"), QStringLiteral(" 7.5 "));
+        QTRY_VERIFY(shown(first) && shown(second));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
+        QTRY_VERIFY(QApplication::focusWidget() != calculate);
+        QTRY_VERIFY(!shown(first) && !shown(second));
+        QCOMPARE(first->toolTip(), QStringLiteral("3,5 was read as 3"));
+        QTest::mouseClick(clear, Qt::LeftButton);
     }
 
 private:

@@ -55,12 +55,18 @@ Window windowNamed(const QString &name) {
     qFatal("no window named %s", qPrintable(name));
 }
 
-// Clicks into the box, selects what it holds and types `text` over it.
+// Clicks into the box, selects what it holds and types `text` over it; a character beyond ASCII
+// comes as a key of its own, as from a keyboard of that script.
 void type(QLineEdit *box, const QString &text) {
     QTest::mouseClick(box, Qt::LeftButton);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(box, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 QString accessibleText(QWidget *widget, QAccessible::Text kind) {
@@ -654,31 +660,63 @@ private Q_SLOTS:
 
     void aTextNotReadWholeIsNotedOnItsBox() {
         // Steps on one window, each going on from where the one before left it: the texts typed
-        // first (none: left as they are), the button pressed, then each box's note.
+        // first (none: left as they are), the button pressed, then each box's note, and which
+        // boxes show it beside them.
         struct Step {
             const char *what;
             QStringList texts;
             const char *press;
             QStringList notes;
+            QList<bool> seen;
         };
         const Step steps[] = {
-            {"a half, noted on its own box", {"2.5", "4"}, "Calculate", {"2.5 was read as 2", ""}},
-            {"typing keeps the note until Calculate", {"3", "4"}, "", {"2.5 was read as 2", ""}},
-            {"a whole number removes it", {}, "Calculate", {"", ""}},
+            {"a half, noted on its own box",
+             {"2.5", "4"},
+             "Calculate",
+             {"2.5 was read as 2", ""},
+             {true, false}},
+            {"typing keeps the note until Calculate, out of sight",
+             {"3", "4"},
+             "",
+             {"2.5 was read as 2", ""},
+             {false, false}},
+            {"a whole number removes it", {}, "Calculate", {"", ""}, {false, false}},
             {"written as typed",
              {" 12abc ", "7.60"},
              "Calculate",
-             {"12abc was read as 12", "7.60 was read as 8"}},
-            {"a whole number written otherwise has none", {"+07", "7.0"}, "Calculate", {"", ""}},
-            {"Clear removes it", {}, "Clear", {"", ""}},
+             {"12abc was read as 12", "7.60 was read as 8"},
+             {true, true}},
+            {"a whole number written otherwise has none",
+             {"+07", "7.0"},
+             "Calculate",
+             {"", ""},
+             {false, false}},
+            {"digits of other scripts read whole have none",
+             {"۱۲", "١٢"},
+             "Calculate",
+             {"", ""},
+             {false, false}},
+            {"a number cut short in another script",
+             {"١٢", "٣٫٥"},
+             "Calculate",
+             {"", "٣٫٥ was read as 3"},
+             {false, true}},
+            {"Clear removes it", {}, "Clear", {"", ""}, {false, false}},
             {"both boxes",
              {"-0.4", "2.5"},
              "Calculate",
-             {"-0.4 was read as 0", "2.5 was read as 2"}},
+             {"-0.4 was read as 0", "2.5 was read as 2"},
+             {true, true}},
             {"a box not read after an error keeps no note",
              {"40000", "2.5"},
              "Calculate",
-             {"", ""}},
+             {"", ""},
+             {false, false}},
+            {"a note read before an error is seen once the report is answered",
+             {"2.5", "40000"},
+             "Calculate",
+             {"2.5 was read as 2", ""},
+             {true, false}},
         };
         const Page page = open(QStringLiteral("frmTriangleArea"));
         QVERIFY(complete(page));
@@ -706,19 +744,37 @@ private Q_SLOTS:
                 QTest::mouseClick(page.calculate, Qt::LeftButton);
             else if (step.press == QLatin1String("Clear"))
                 QTest::mouseClick(page.clear, Qt::LeftButton);
+            // A note comes up once the click's handler is done.
+            QCoreApplication::processEvents();
             QStringList tips;
             QStringList descriptions;
             QList<bool> told;
             QList<bool> changed;
+            QList<bool> beside;
+            QStringList shown;
             for (qsizetype i = 0; i < page.inputs.size(); ++i) {
                 tips.append(page.inputs[i]->toolTip());
                 descriptions.append(accessibleText(page.inputs[i], QAccessible::Description));
                 told.append(descriptionChanges.contains(page.inputs[i]));
                 changed.append(platform && before[i] != step.notes[i]);
+                const runtime::NoteBalloon *balloon = testing::shownNote(page.inputs[i]);
+                beside.append(balloon);
+                shown.append(beside.back() ? balloon->text() : QString());
+                if (beside.back())
+                    QVERIFY2(balloon->geometry().left() >
+                                 page.inputs[i]->mapToGlobal(page.inputs[i]->rect().topRight()).x(),
+                             step.what);
             }
             const QString seen = QStringLiteral("%1: tooltips [%2], descriptions [%3]")
                                      .arg(step.what, tips.join(u'|'), descriptions.join(u'|'));
             QVERIFY2(tips == step.notes && descriptions == step.notes, qPrintable(seen));
+            QVERIFY2(beside == step.seen, step.what);
+            for (qsizetype i = 0; i < shown.size(); ++i)
+                QVERIFY2(shown[i].isEmpty() || shown[i] == step.notes[i], step.what);
+            // A note never takes the focus from the window.
+            QVERIFY2(QApplication::focusWidget() &&
+                         QApplication::focusWidget()->window() == page.window,
+                     step.what);
             // A screen reader is told of each note that came or went.
             QVERIFY2(told == changed, step.what);
             before = step.notes;

@@ -145,11 +145,21 @@ public:
     }
 
 private:
+    // Digits, now and then of another script: Arabic-Indic, Persian, Devanagari, full-width or
+    // mathematical bold (beyond 16 bits), one script or a mix.
     QString digits(int most) {
+        static constexpr char32_t zeros[] = {U'0',      U'\u0660', U'\u06F0',
+                                             U'\u0966', U'\uFF10', U'\U0001D7CE'};
         QString text;
         const int count = below(most + 1);
-        for (int i = 0; i < count; ++i)
-            text += QChar(u'0' + below(10));
+        const bool mixed = chance(5);
+        char32_t zero = chance(80) ? U'0' : zeros[below(std::size(zeros))];
+        for (int i = 0; i < count; ++i) {
+            if (mixed)
+                zero = zeros[below(std::size(zeros))];
+            const char32_t digit = zero + char32_t(below(10));
+            text += QString::fromUcs4(&digit, 1);
+        }
         return text;
     }
 
@@ -479,6 +489,16 @@ private:
         if (auto *box = qobject_cast<QLineEdit *>(focus); box && box->selectedText() != box->text())
             return QStringLiteral("the text of %1 is not selected after its report")
                 .arg(box->objectName());
+        // Every box's note, its tooltip, is seen beside it once the handler is done, and only
+        // those notes are.
+        QCoreApplication::processEvents();
+        for (const char *name : page.inputs) {
+            QLineEdit *box = widget<QLineEdit>(page.id, name);
+            const runtime::NoteBalloon *note = testing::shownNote(box);
+            if ((note ? note->text() : QString()) != box->toolTip())
+                return QStringLiteral("%1 shows the note \"%2\" beside it where its note is \"%3\"")
+                    .arg(box->objectName(), note ? note->text() : QString(), box->toolTip());
+        }
         return {};
     }
 
