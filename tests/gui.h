@@ -106,6 +106,9 @@ public:
     MessageBoxAnswerer(const MessageBoxAnswerer &) = delete;
     MessageBoxAnswerer &operator=(const MessageBoxAnswerer &) = delete;
 
+    // Runs as each box is answered, while it is still up.
+    std::function<void()> whileUp;
+
     const QList<SeenMessageBox> &seen() const { return m_seen; }
     // Returns the boxes seen so far and forgets them.
     QList<SeenMessageBox> take() { return std::exchange(m_seen, {}); }
@@ -122,7 +125,13 @@ protected:
                        box->standardButtons(), buttons.size()});
         // Pressed from the box's own event loop, as a person would once it is up.
         QMetaObject::invokeMethod(
-            box, [box] { answer(box); }, Qt::QueuedConnection);
+            box,
+            [this, box] {
+                if (whileUp)
+                    whileUp();
+                answer(box);
+            },
+            Qt::QueuedConnection);
         return false;
     }
 

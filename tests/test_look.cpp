@@ -1366,6 +1366,25 @@ private Q_SLOTS:
         QTRY_VERIFY(!shown(first) && !shown(second));
         QCOMPARE(first->toolTip(), QStringLiteral("3,5 was read as 3"));
         QTest::mouseClick(clear, Qt::LeftButton);
+
+        // Where the screen ends right of the box, the note stands left of the window, pointing
+        // at it, and whole on the screen.
+        const QPoint home = window->pos();
+        const QRect available = window->screen()->availableGeometry();
+        window->move(available.right() + 1 - window->frameGeometry().width(), home.y());
+        QTRY_COMPARE(window->frameGeometry().right(), available.right());
+        calculateWith(QStringLiteral("3,5"), QStringLiteral("4"));
+        QTRY_VERIFY(shown(first));
+        QVERIFY(shown(first)->geometry().right() < window->frameGeometry().left());
+        QVERIFY(available.contains(shown(first)->geometry()));
+        QCOMPARE(shown(first)->geometry().center().y(), globalRect(first).center().y());
+        saveScreenshot(
+            screen().copy(onScreen(window->frameGeometry().united(shown(first)->geometry()))
+                              .adjusted(-8, -8, 8, 8)),
+            QStringLiteral("note-left"));
+        QTest::mouseClick(clear, Qt::LeftButton);
+        window->move(home);
+        QTRY_COMPARE(window->pos(), home);
     }
 
 private:

@@ -740,6 +740,13 @@ private Q_SLOTS:
             QVERIFY2(fill(page, step.texts), step.what);
             descriptionChanges.clear();
             testing::MessageBoxAnswerer answerer;
+            // A note waits for the report to be answered: none is seen over it.
+            bool seenUnderTheReport = false;
+            answerer.whileUp = [&] {
+                QCoreApplication::processEvents();
+                for (QLineEdit *box : page.inputs)
+                    seenUnderTheReport = seenUnderTheReport || testing::shownNote(box);
+            };
             if (step.press == QLatin1String("Calculate"))
                 QTest::mouseClick(page.calculate, Qt::LeftButton);
             else if (step.press == QLatin1String("Clear"))
@@ -769,6 +776,7 @@ private Q_SLOTS:
                                      .arg(step.what, tips.join(u'|'), descriptions.join(u'|'));
             QVERIFY2(tips == step.notes && descriptions == step.notes, qPrintable(seen));
             QVERIFY2(beside == step.seen, step.what);
+            QVERIFY2(!seenUnderTheReport, step.what);
             for (qsizetype i = 0; i < shown.size(); ++i)
                 QVERIFY2(shown[i].isEmpty() || shown[i] == step.notes[i], step.what);
             // A note never takes the focus from the window.
