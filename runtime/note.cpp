@@ -1,5 +1,6 @@
 #include "runtime/note.h"
 
+#include "runtime/platform.h"
 #include "runtime/text.h"
 #include "runtime/widgets.h"
 
@@ -137,8 +138,10 @@ private:
             placeNote(balloon);
             // A tooltip's window needs its parent's window where it is a popup (Wayland).
             balloon->winId();
-            if (QWindow *window = balloon->windowHandle())
+            if (QWindow *window = balloon->windowHandle()) {
                 window->setTransientParent(control->window()->windowHandle());
+                platform::letInputThrough(window);
+            }
             balloon->show();
         }
     }

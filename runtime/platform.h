@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QStringList>
+#include <QWindow>
 #include <QtGui/qwindowdefs.h>
 
 #include <thread>
@@ -26,6 +27,11 @@ QFont::HintingPreference fontHinting();
 // giving the focus to one of the program's windows while that is hidden. `hiddenWindow` says
 // whether a native window is such a window. Installed once; later calls do nothing.
 void installHiddenWindowFocusFilter(bool (*hiddenWindow)(WId window));
+
+// Makes a window made transparent for input (Qt::WindowTransparentForInput) let clicks through
+// where the toolkit does not: Qt 6.4's Wayland platform gives such a window no empty input
+// region, so there its input region is cut to its top-left pixel. Call before it is shown.
+void letInputThrough(QWindow *window);
 
 // Reads the system's font configuration on a thread of its own from construction until wait()
 // or destruction. Made before the application object, it overlaps the connection to the

@@ -4,6 +4,8 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QRegion>
 
 #include <fontconfig/fontconfig.h>
 #include <xcb/xproto.h>
@@ -21,6 +23,13 @@ QStringList fontFamilies(FontRole role) {
 
 QFont::HintingPreference fontHinting() {
     return QFont::PreferDefaultHinting;
+}
+
+void letInputThrough(QWindow *window) {
+    // X11 gives it an empty input shape itself. On Wayland a window's mask is its input region
+    // alone; it does not clip what the window draws.
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        window->setMask(QRegion(0, 0, 1, 1));
 }
 
 namespace {

@@ -41,6 +41,10 @@ QFont::HintingPreference fontHinting() {
     return QFont::PreferVerticalHinting;
 }
 
+void letInputThrough(QWindow *) {
+    // Windows lets clicks through a transparent, layered window, which Qt makes of it.
+}
+
 void installHiddenWindowFocusFilter(bool (*)(WId)) {
     // Nothing to filter: the focus handed to a hidden window comes from the X server
     // (platform_unix.cpp).

@@ -3,7 +3,8 @@
 # Run by with_xvfb.sh, which gives it an X display of its own in DISPLAY. Starts a headless
 # Wayland compositor (weston) with a private XDG_RUNTIME_DIR, then checks:
 #   - the drive runs a session on the wayland platform, and every toplevel title it sends is the
-#     window's caption alone, with the program's desktop-file id as app id;
+#     window's caption alone, with the program's desktop-file id as app id; the note beside a box
+#     is a popup of its window that lets clicks through;
 #   - the program, with no QT_QPA_PLATFORM in a GNOME Wayland session where both displays answer,
 #     opens its main window on Wayland (not X11), whatever else is on its command line; with a
 #     wrong WAYLAND_DISPLAY it opens it on X11, without a warning;
@@ -66,6 +67,20 @@ seen=$(titles "$work/drive.log")
 expected=$(printf '%s\n' "$main_caption" "Volume of Pyramid" "Volume of Sphere" | sort)
 [ "$seen" = "$expected" ] || fail "toplevel titles on Wayland: got '${seen//$'\n'/|}', expected '${expected//$'\n'/|}'"
 grep -q "set_app_id(\"$app_id\")" "$work/drive.log" || fail "no toplevel has app id $app_id"
+# The note beside a box (the drive calculates with "3,5"): an xdg popup of its window, whose input
+# region is its top-left pixel alone, so that a click on it reaches what lies beneath.
+popup=$(sed -n 's/.*-> \(xdg_surface@[0-9]*\)\.get_popup(new id xdg_popup@[0-9]*, xdg_surface@[0-9]*, .*/\1/p' \
+    "$work/drive.log" | head -n 1)
+surface=$(sed -n "s/.*-> xdg_wm_base@[0-9]*\.get_xdg_surface(new id $popup, \(wl_surface@[0-9]*\)).*/\1/p" \
+    "$work/drive.log" | head -n 1)
+region=$(sed -n "s/.*-> $surface\.set_input_region(\(wl_region@[0-9]*\)).*/\1/p" "$work/drive.log" | head -n 1)
+if [ -z "$popup" ] || [ -z "$surface" ]; then
+    fail "no note came up as a popup of its window"
+elif [ -z "$region" ] || ! grep -q -- "-> $region\.add(0, 0, 1, 1)" "$work/drive.log"; then
+    fail "the note's popup ($surface) takes clicks: its input region is not one pixel"
+else
+    echo "note beside the box: popup $popup of its window, input region one pixel"
+fi
 echo "session on Wayland: toplevel titles ${seen//$'\n'/, }"
 
 # started <log> <pid>: waits until the program's main window has its title on Wayland (or the

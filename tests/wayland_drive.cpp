@@ -48,12 +48,22 @@ void drive() {
     if (!expect(shows(forms::frmSphereVol), "Sphere did not open its window"))
         return;
     const runtime::FormDesc &sphere = forms::frmSphereVol;
-    QTest::keyClicks(control<QLineEdit>(sphere, "txtVolSphereRadius"), QStringLiteral("3"));
+    // "3,5" reads as 3, with a note beside the box: a popup of the window on Wayland.
+    auto *radius = control<QLineEdit>(sphere, "txtVolSphereRadius");
+    QTest::keyClicks(radius, QStringLiteral("3,5"));
     QTest::mouseClick(control<QPushButton>(sphere, "cmdVolSphere"), Qt::LeftButton);
     if (!expect(control<runtime::OutputBox>(sphere, "picVol")->shownLine() ==
                     QLatin1String("113.14285714285712"),
                 "Calculate did not print the sphere's volume"))
         return;
+    if (!expect(QTest::qWaitFor([radius] { return testing::shownNote(radius) != nullptr; }),
+                "no note beside the box after Calculate") ||
+        !expect(QTest::qWaitForWindowExposed(testing::shownNote(radius)),
+                "the note beside the box was not exposed") ||
+        !expect(QGuiApplication::focusWindow() != testing::shownNote(radius)->windowHandle(),
+                "the note took the focus"))
+        return;
+    std::fprintf(stderr, "wayland_drive: note shown\n");
 
     QTest::mouseClick(control<QPushButton>(sphere, "cmdBack"), Qt::LeftButton);
     if (!expect(shows(forms::frmMain), "Back did not show the main window"))
