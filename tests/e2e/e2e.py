@@ -495,6 +495,25 @@ def scenario(session, speech):
         if not focused(calculate):
             raise Failure(f"{action}: the focus left Calculate")
 
+    # A height typed with a decimal comma reads as 5: the same result, and a note beside the box
+    # that reaches the screen reader as the box's description and takes neither the focus nor
+    # the speech from the result.
+    speech.action("Enter Height 5,5, Calculate clicked: the reading note")
+    height = session.control(triangle, pyatspi.ROLE_TEXT, "Enter Height")
+    click(height)
+    press("ctrl+a")
+    type_text("5,5")
+    wait_for("5,5 in the height box", lambda: text_of(height) == "5,5")
+    click(calculate)
+    speech.expect("notification 7.5.", RESULT_TIMEOUT)
+    note = "5,5 was read as 5"
+    wait_for("the note as the height box's description", lambda: height.description == note)
+    wait_for("the note beside the box, a tooltip on the bus",
+             lambda: session._showing(find(session.app, pyatspi.ROLE_TOOL_TIP, note)))
+    speech.settle()
+    if not focused(calculate):
+        raise Failure("the note took the focus from Calculate")
+
     session.expect_focus_only("typing and calculating", [
         ("text", "Enter Height"), ("push button", "Calculate")])
     main = back(triangle, "from an area window", "Geometric Shapes Areas editable combo box.",
