@@ -4,7 +4,6 @@
 
 #include <QFont>
 #include <QStringList>
-#include <QWindow>
 #include <QtGui/qwindowdefs.h>
 
 #include <thread>

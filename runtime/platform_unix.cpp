@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QRegion>
+#include <QWindow>
 
 #include <fontconfig/fontconfig.h>
 #include <xcb/xproto.h>
