@@ -26,6 +26,8 @@ Request requestOf(int argc, char *argv[]) {
     return Request::Run;
 }
 
+const char programName[] = "helmira-geometric-calculator";
+
 const char usage[] = "Usage: helmira-geometric-calculator [--help | --version]\n"
                      "Calculates the areas, surface areas and volumes of geometric shapes.\n"
                      "Choose a shape in the main window, type its measurements as whole\n"
@@ -62,6 +64,12 @@ int main(int argc, char *argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     fonts.wait();
+    const runtime::platform::FontReport fontReport = runtime::platform::fontReport();
+    if (!fontReport.line.empty())
+        std::fprintf(stderr, "%s: %s\n", programName, fontReport.line.c_str());
+    // Not a window of empty boxes: ended as where there is no display.
+    if (!fontReport.usable)
+        return 2;
     app::WindowSet windows;
     windows.start();
     return QApplication::exec();
