@@ -1,3 +1,4 @@
+#include "app/buses.h"
 #include "app/display.h"
 #include "app/identity.h"
 #include "app/windowset.h"
@@ -55,6 +56,10 @@ int main(int argc, char *argv[]) {
         return 2;
     }
     runtime::platform::FontConfigurationPreload fonts;
+    // While the font configuration is read.
+    const std::string buses = app::checkMessageBuses(display.x11());
+    if (!buses.empty())
+        std::fprintf(stderr, "%s: %s\n", programName, buses.c_str());
     std::optional<app::StartFailureGuard> guard(std::in_place);
     QApplication application(argc, argv);
     guard.reset();
