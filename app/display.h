@@ -28,6 +28,9 @@ public:
     // opened.
     const std::string &problem() const { return m_problem; }
 
+    // The connection that tried the X server, when X11 is the platform chosen; otherwise null.
+    xcb_connection_t *x11() const { return m_x11; }
+
     // Closes the connection that tried the X server. It is kept until the toolkit has its own:
     // an X server whose last client leaves starts afresh, and the toolkit would wait for that.
     void release();

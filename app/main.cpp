@@ -1,3 +1,4 @@
+#include "app/buses.h"
 #include "app/display.h"
 #include "app/identity.h"
 #include "app/windowset.h"
@@ -26,6 +27,8 @@ Request requestOf(int argc, char *argv[]) {
     return Request::Run;
 }
 
+const char programName[] = "helmira-geometric-calculator";
+
 const char usage[] = "Usage: helmira-geometric-calculator [--help | --version]\n"
                      "Calculates the areas, surface areas and volumes of geometric shapes.\n"
                      "Choose a shape in the main window, type its measurements as whole\n"
@@ -53,6 +56,10 @@ int main(int argc, char *argv[]) {
         return 2;
     }
     runtime::platform::FontConfigurationPreload fonts;
+    // While the font configuration is read.
+    const std::string buses = app::checkMessageBuses(display.x11());
+    if (!buses.empty())
+        std::fprintf(stderr, "%s: %s\n", programName, buses.c_str());
     std::optional<app::StartFailureGuard> guard(std::in_place);
     QApplication application(argc, argv);
     guard.reset();
@@ -62,6 +69,12 @@ int main(int argc, char *argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     fonts.wait();
+    const runtime::platform::FontReport fontReport = runtime::platform::fontReport();
+    if (!fontReport.line.empty())
+        std::fprintf(stderr, "%s: %s\n", programName, fontReport.line.c_str());
+    // Not a window of empty boxes: ended as where there is no display.
+    if (!fontReport.usable)
+        return 2;
     app::WindowSet windows;
     windows.start();
     return QApplication::exec();

@@ -35,6 +35,15 @@ QStringList fontFamilies(FontRole role) {
     return {QStringLiteral("Times New Roman")};
 }
 
+bool fontStandsIn(FontRole) {
+    // Times New Roman is on every Windows, and the script face is the program's own.
+    return false;
+}
+
+FontReport fontReport() {
+    return {};
+}
+
 QFont::HintingPreference fontHinting() {
     // Qt's FreeType engine hints fully on Windows unless told otherwise: stems snap to whole
     // pixels, which thins the bold captions, and hinted advances change where they break.

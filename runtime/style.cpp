@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QList>
 #include <QPalette>
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace runtime {
@@ -45,23 +47,85 @@ QStringList installedFamily(const QStringList &wanted) {
     return wanted;
 }
 
+// The words of the windows' texts, the selectors' items, digits and signs of the results, and
+// the blank, with their advance in thousandths of an em in the program's own faces (Liberation
+// Serif Bold, the metric twin of Times New Roman Bold, and Dancing Script), as the toolkit lays
+// them out at 1000 pixels unhinted.
+struct WordWidth {
+    const char *word;
+    int width;
+};
+constexpr WordWidth controlWords[] = {
+    {"Geometric", 4497}, {"Shapes", 3001},  {"Areas", 2481},      {"Volumes", 3630},
+    {"Enter", 2444},     {"Radius", 3001},  {"Height", 2889},     {"Base", 2000},
+    {"base", 1889},      {"Area", 2092},    {"R", 722},           {"adius", 2279},
+    {"I", 389},          {"II", 778},       {"III", 1167},        {"Calculate", 4055},
+    {"Clear", 2388},     {"Back", 2167},    {"Close", 2333},      {"Exit", 1778},
+    {"One", 1778},       {"Side", 1834},    {"Open", 2334},       {"Sides", 2223},
+    {"Closed", 2889},    {"Circle", 2591},  {"Cylinder", 3778},   {"Ellipse", 2890},
+    {"Sphere", 2982},    {"Torus", 2464},   {"Triangle", 3592},   {"Cone", 2222},
+    {"Ellipsoid", 3780}, {"Pyramid", 3722}, {"0123456789", 5000}, {"+-.E", 1820},
+    {" ", 250},
+};
+constexpr WordWidth signatureWords[] = {
+    {"Helmira", 2840}, {"Solutions", 3286},     {"Signed:", 2661},
+    {"R.M.K", 2353},   {"Signed:R.M.K.", 5229}, {" ", 260},
+};
+
+// Whether every word takes no more room in `font` than in the program's own face.
+bool narrowEnough(QFont font, std::span<const WordWidth> words) {
+    font.setPixelSize(1000);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF metrics(font);
+    return std::all_of(words.begin(), words.end(), [&](const WordWidth &word) {
+        return metrics.horizontalAdvance(QLatin1String(word.word)) <= word.width + 0.5;
+    });
+}
+
+// The horizontal stretch, in percent, at which a face that stands in for the program's own takes
+// no more room for any word of the windows than the program's face, so that each text breaks
+// where it was laid out to break, or sooner never, and is not cut: 100 for a metric twin, about
+// 72 for DejaVu Serif Bold. The toolkit condenses a face that has no narrower cut of its own.
+int fittingStretch(const QFont &font, std::span<const WordWidth> words) {
+    QFont wide = font;
+    wide.setPixelSize(1000);
+    wide.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF metrics(wide);
+    double ratio = 1;
+    for (const WordWidth &word : words)
+        ratio = std::min(ratio, word.width / metrics.horizontalAdvance(QLatin1String(word.word)));
+    int stretch = std::clamp(int(ratio * 100), 50, 100);
+    QFont condensed = font;
+    for (condensed.setStretch(stretch); stretch > 50 && !narrowEnough(condensed, words);)
+        condensed.setStretch(--stretch);
+    return stretch;
+}
+
 } // namespace
 
 QFont font(FontRole role) {
     QFont result;
-    if (role == FontRole::Signature) {
-        static const QStringList signature = installedFamily(platform::fontFamilies(role));
-        result.setFamilies(signature);
+    const bool signature = role == FontRole::Signature;
+    if (signature) {
+        static const QStringList families = installedFamily(platform::fontFamilies(role));
+        result.setFamilies(families);
         result.setStyleHint(QFont::Cursive);
         result.setWeight(QFont::Normal);
     } else {
-        static const QStringList control = installedFamily(platform::fontFamilies(role));
-        result.setFamilies(control);
+        static const QStringList families = installedFamily(platform::fontFamilies(role));
+        result.setFamilies(families);
         result.setStyleHint(QFont::Serif);
         result.setWeight(QFont::Bold);
     }
     result.setPointSizeF(8.25);
     result.setHintingPreference(platform::fontHinting());
+    if (platform::fontStandsIn(role) && signature) {
+        static const int stretch = fittingStretch(result, signatureWords);
+        result.setStretch(stretch);
+    } else if (platform::fontStandsIn(role)) {
+        static const int stretch = fittingStretch(result, controlWords);
+        result.setStretch(stretch);
+    }
     return result;
 }
 

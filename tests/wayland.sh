@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # wayland.sh <program> <wayland_drive>
 # Run by with_xvfb.sh, which gives it an X display of its own in DISPLAY. Starts a headless
-# Wayland compositor (weston) with a private XDG_RUNTIME_DIR, then checks:
+# Wayland compositor (weston) and a session bus in a private XDG_RUNTIME_DIR, then checks:
 #   - the drive runs a session on the wayland platform, and every toplevel title it sends is the
 #     window's caption alone, with the program's desktop-file id as app id; the note beside a box
 #     is a popup of its window that lets clicks through;
@@ -24,7 +24,7 @@ fail() {
     failures=$((failures + 1))
 }
 
-for tool in weston xwininfo; do
+for tool in weston xwininfo dbus-daemon; do
     command -v "$tool" >/dev/null || { echo "wayland.sh: $tool is not installed" >&2; exit 1; }
 done
 [ -n "${DISPLAY:-}" ] || { echo "wayland.sh: no X display (run it through with_xvfb.sh)" >&2; exit 1; }
@@ -37,18 +37,23 @@ socket=helmira-test
 weston --backend=headless-backend.so --socket="$socket" --idle-time=0 \
     --log="$work/weston.log" >/dev/null 2>&1 &
 compositor=$!
+# A session bus where a desktop has it, $XDG_RUNTIME_DIR/bus: without one the program says so.
+dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" >/dev/null 2>&1 &
+session_bus=$!
 cleanup() {
-    kill "$compositor" 2>/dev/null
-    wait "$compositor" 2>/dev/null
+    kill "$compositor" "$session_bus" 2>/dev/null
+    wait "$compositor" "$session_bus" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 for _ in $(seq 100); do
-    [ -S "$work/$socket" ] && break
+    [ -S "$work/$socket" ] && [ -S "$work/bus" ] && break
     sleep 0.05
 done
 [ -S "$work/$socket" ] || { echo "wayland.sh: weston did not start:" >&2; cat "$work/weston.log" >&2; exit 1; }
+[ -S "$work/bus" ] || { echo "wayland.sh: dbus-daemon did not start" >&2; exit 1; }
 unset QT_QPA_PLATFORM XDG_SESSION_TYPE WAYLAND_SOCKET QT_WAYLAND_CLIENT_BUFFER_INTEGRATION
+unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 
 # titles <log>: the titles given to xdg toplevels in a WAYLAND_DEBUG log, one a line, sorted.
 titles() {
