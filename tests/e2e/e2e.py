@@ -394,18 +394,42 @@ class Speech:
         self.record[-1][1] = spoken
         return spoken
 
+    @staticmethod
+    def words(utterance):
+        """The words of an utterance, without the period Orca may end it with."""
+        words = utterance.split()
+        if words and words[-1].endswith("."):
+            words[-1] = words[-1][:-1]
+        return [word for word in words if word]
+
+    @classmethod
+    def spoken(cls, text, utterances):
+        """Whether the utterances hold exactly the words of text, in order, as one utterance or
+        as several in a row (Orca 48 speaks "notification" and "7.5" apart, Orca 43 says
+        "notification 7.5." at once: a person hears the same)."""
+        wanted = cls.words(text)
+        for first in range(len(utterances)):
+            heard = []
+            for utterance in utterances[first:]:
+                heard += cls.words(utterance)
+                if heard == wanted:
+                    return True
+                if heard != wanted[:len(heard)]:
+                    break
+        return False
+
     def expect(self, text, timeout=TIMEOUT):
-        """Waits until Orca has spoken exactly text since the action began."""
+        """Waits until Orca has spoken exactly the words of text since the action began."""
         try:
-            wait_for(f"Orca to speak {text!r}", lambda: text in self.since(), timeout)
+            wait_for(f"Orca to speak {text!r}", lambda: self.spoken(text, self.since()), timeout)
         except Failure as failure:
             if not RECORD_ONLY:
                 raise Failure(f"{failure}; it spoke {self.since()!r}") from None
             self.record[-1][2].append(f"never spoke {text!r}")
 
     def never(self, text):
-        """Fails if Orca has spoken exactly text since the action began."""
-        if text in self.since() and not RECORD_ONLY:
+        """Fails if Orca has spoken exactly the words of text since the action began."""
+        if self.spoken(text, self.since()) and not RECORD_ONLY:
             raise Failure(f"Orca spoke {text!r}: {self.since()!r}")
 
     def settle(self, quiet=0.5, timeout=TIMEOUT):
