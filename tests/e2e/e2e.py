@@ -370,8 +370,9 @@ def save_screen(path):
 class Speech:
     """Reads what Orca speaks from its debug log (E2E_SPEECH_LOG), one utterance a line."""
 
-    # "SPEECH OUTPUT: 'text'", then the voice's settings when Orca has any.
-    LINE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{.*\})?\s*$")
+    # "SPEECH OUTPUT: 'text'", then the voice's settings when Orca has any (Orca 51 carries
+    # them on to the next lines).
+    LINE = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(\{.*)?$")
 
     def __init__(self, path):
         self.path = path
