@@ -70,7 +70,7 @@ install_packages() {
     # shellcheck disable=SC2086
     lacking=$(without_candidate $missing)
     if [ -n "$lacking" ]; then
-        echo "No package ${lacking//$'\n'/, } in $(release_name); the script needs it" >&2
+        echo "$(release_name) has no package ${lacking//$'\n'/, }, which this script installs" >&2
         exit 1
     fi
     # shellcheck disable=SC2086
