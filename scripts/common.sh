@@ -38,10 +38,24 @@ not_installed() {
             awk '$1 == "ii" { print $2 }' | sort -u)
 }
 
+# release_name: this system's name and release, as /etc/os-release gives them.
+release_name() {
+    (. /etc/os-release 2>/dev/null && echo "${PRETTY_NAME:-this system}")
+}
+
+# without_candidate <package>...: prints those of the given packages that apt cannot install:
+# unknown to its package lists, or with no version to install.
+without_candidate() {
+    comm -23 <(printf '%s\n' "$@" | sort -u) \
+        <(apt-cache policy "$@" 2>/dev/null |
+            awk '/^[^ ]/ { package = $1; sub(/:$/, "", package) }
+                 /^  Candidate: / && $2 != "(none)" { print package }' | sort -u)
+}
+
 # install_packages <package>...: installs those of the given packages that this machine lacks;
 # not being root, prints the apt-get line to run and exits.
 install_packages() {
-    local missing
+    local missing lacking
     missing=$(not_installed "$@")
     [ -z "$missing" ] && return 0
     missing=$(tr '\n' ' ' <<<"$missing")
@@ -53,6 +67,12 @@ install_packages() {
     fi
     echo "Installing: $missing"
     apt-get -o DPkg::Lock::Timeout=900 update -q
+    # shellcheck disable=SC2086
+    lacking=$(without_candidate $missing)
+    if [ -n "$lacking" ]; then
+        echo "$(release_name) has no package ${lacking//$'\n'/, }, which this script installs" >&2
+        exit 1
+    fi
     # shellcheck disable=SC2086
     DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q \
         --no-install-recommends $missing

@@ -17,6 +17,16 @@ case "${1:-}" in
     ;;
 esac
 
+# The Windows program's Qt is built from Debian 12's qt6-base (Qt 6.4.2), and its checks under
+# Wine hold its results and look to the bit with that Qt. Another release would build another Qt
+# for Windows, in half an hour of two cores, with looks and results nobody has checked
+# (doc/windows.md, Which Debian).
+windows_release=bookworm
+if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" != "$windows_release" ]; then
+    echo "windows.sh: the Windows build needs Debian 12 ($windows_release), whose Qt 6.4.2 its checks hold to the bit; this is $(release_name)" >&2
+    exit 1
+fi
+
 # What the Windows build and its checks need from Debian, beyond the [run] set of packages.txt.
 windows_packages=(
     # the cross compilers (the posix thread model, which std::thread needs) and windres

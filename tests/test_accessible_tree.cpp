@@ -52,7 +52,8 @@ private Q_SLOTS:
         QFETCH(int, index);
         const runtime::FormDesc &layout = *forms::windows[static_cast<std::size_t>(index)];
         runtime::Form form(layout);
-        form.Hide();
+        // Shown, as a screen reader meets it: Qt 6.11 names a hidden window "".
+        form.Show();
         QAccessibleInterface *face = accessible(testing::windowOf(layout));
         QVERIFY(face);
         // A screen reader tells windows from panes by this role, and says the name on arrival.

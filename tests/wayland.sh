@@ -54,10 +54,16 @@ done
 [ -S "$work/bus" ] || { echo "wayland.sh: dbus-daemon did not start" >&2; exit 1; }
 unset QT_QPA_PLATFORM XDG_SESSION_TYPE WAYLAND_SOCKET QT_WAYLAND_CLIENT_BUFFER_INTEGRATION
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
+# A UTF-8 locale, as a desktop session has: in the C locale Qt 6.8 and later warn on standard
+# error that it is not UTF-8, which is Qt's word, not the program's.
+export LC_ALL=C.UTF-8
 
+# In a WAYLAND_DEBUG log an object is its interface and its id: wl_surface@15 up to libwayland
+# 1.22 (Debian 12), wl_surface#15 from 1.23 on (Debian 13).
+id='[@#][0-9]+'
 # titles <log>: the titles given to xdg toplevels in a WAYLAND_DEBUG log, one a line, sorted.
 titles() {
-    sed -n 's/.*xdg_toplevel@[0-9]*\.set_title("\(.*\)")$/\1/p' "$1" | sort -u
+    sed -En "s/.*xdg_toplevel$id\.set_title\(\"(.*)\"\)\$/\1/p" "$1" | sort -u
 }
 
 # The session, on Wayland alone. The headless compositor has no seat, and Qt 6.4's Wayland input
@@ -101,8 +107,8 @@ started() {
 # drawn <log>: waits until a surface has committed an attached buffer, that is, drawn a frame.
 drawn() {
     for _ in $(seq 100); do
-        awk '/wl_surface@[0-9]+\.attach\(/ { attached = 1 }
-             attached && /wl_surface@[0-9]+\.commit\(\)/ { found = 1; exit }
+        awk -v id="$id" '$0 ~ "wl_surface" id "\\.attach\\(" { attached = 1 }
+             attached && $0 ~ "wl_surface" id "\\.commit\\(\\)" { found = 1; exit }
              END { exit !found }' "$1" && return 0
         sleep 0.1
     done

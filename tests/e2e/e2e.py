@@ -196,14 +196,16 @@ class Session:
         self.process = None
         self.log = None
         self.app = None
-        # Every control that took the keyboard focus, as (role, name), in order.
+        # Every control that took the keyboard focus, as (role, name), in order. The role is
+        # compared as its number: its name differs between releases ("push button" in
+        # at-spi2-core 2.46, "button" in 2.56).
         self.focused = []
         pyatspi.Registry.registerEventListener(self._on_focus, "object:state-changed:focused")
 
     def _on_focus(self, event):
         if event.detail1:
             try:
-                self.focused.append((event.source.getRoleName(), event.source.name))
+                self.focused.append((event.source.getRole(), event.source.name))
             except GLib.Error:
                 pass
 
@@ -213,7 +215,8 @@ class Session:
         strays = [taken for taken in self.focused if taken not in allowed]
         del self.focused[:]
         if strays:
-            raise Failure(f"{action}: the focus visited {strays!r}")
+            named = [(str(role), name) for role, name in strays]
+            raise Failure(f"{action}: the focus visited {named!r}")
 
     def start(self):
         env = {name: value for name, value in os.environ.items() if not name.startswith("QT_")}
@@ -367,8 +370,9 @@ def save_screen(path):
 class Speech:
     """Reads what Orca speaks from its debug log (E2E_SPEECH_LOG), one utterance a line."""
 
-    # "SPEECH OUTPUT: 'text'", then the voice's settings when Orca has any.
-    LINE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{.*\})?\s*$")
+    # "SPEECH OUTPUT: 'text'", then the voice's settings when Orca has any (Orca 51 carries
+    # them on to the next lines).
+    LINE = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(\{.*)?$")
 
     def __init__(self, path):
         self.path = path
@@ -394,18 +398,47 @@ class Speech:
         self.record[-1][1] = spoken
         return spoken
 
+    @staticmethod
+    def words(utterance):
+        """The words of an utterance, without the period Orca may end it with."""
+        words = utterance.split()
+        if words and words[-1].endswith("."):
+            words[-1] = words[-1][:-1]
+        return [word for word in words if word]
+
+    @classmethod
+    def spoken(cls, text, utterances, whole=True):
+        """Whether the utterances hold exactly the words of text, in order, as one utterance or
+        as several in a row (Orca 48 speaks "notification" and "7.5" apart, Orca 43 says
+        "notification 7.5." at once: a person hears the same); with whole=False, whether some
+        of them begin with those words. A tuple of texts gives wordings of which any will do,
+        one for each version of Orca that words the same thing differently."""
+        if isinstance(text, tuple):
+            return any(cls.spoken(wording, utterances, whole) for wording in text)
+        wanted = cls.words(text)
+        for first in range(len(utterances)):
+            heard = []
+            for utterance in utterances[first:]:
+                heard += cls.words(utterance)
+                if heard == wanted or (not whole and heard[:len(wanted)] == wanted):
+                    return True
+                if len(heard) >= len(wanted) or heard != wanted[:len(heard)]:
+                    break
+        return False
+
     def expect(self, text, timeout=TIMEOUT):
-        """Waits until Orca has spoken exactly text since the action began."""
+        """Waits until Orca has spoken exactly the words of text since the action began."""
         try:
-            wait_for(f"Orca to speak {text!r}", lambda: text in self.since(), timeout)
+            wait_for(f"Orca to speak {text!r}", lambda: self.spoken(text, self.since()), timeout)
         except Failure as failure:
             if not RECORD_ONLY:
                 raise Failure(f"{failure}; it spoke {self.since()!r}") from None
             self.record[-1][2].append(f"never spoke {text!r}")
 
     def never(self, text):
-        """Fails if Orca has spoken exactly text since the action began."""
-        if text in self.since() and not RECORD_ONLY:
+        """Fails if Orca has spoken anything beginning with the words of text since the action
+        began."""
+        if self.spoken(text, self.since(), whole=False) and not RECORD_ONLY:
             raise Failure(f"Orca spoke {text!r}: {self.since()!r}")
 
     def settle(self, quiet=0.5, timeout=TIMEOUT):
@@ -440,9 +473,9 @@ def step(message):
 
 def scenario(session, speech):
     def back(window, where, spoken, unspoken, may_take_focus):
-        """Tabs to Back on `window` and presses Return: Orca must speak `spoken` and never
-        `unspoken`, and only `may_take_focus` may take the focus on the way. Returns the main
-        window."""
+        """Tabs to Back on `window` and presses Return: Orca must speak `spoken` and nothing
+        beginning with `unspoken`, and only `may_take_focus` may take the focus on the way.
+        Returns the main window."""
         session.tab_to(session.control(window, pyatspi.ROLE_PUSH_BUTTON, "Back"))
         speech.settle()
         del session.focused[:]
@@ -464,8 +497,8 @@ def scenario(session, speech):
     main = session.frame(MAIN_CAPTION)
 
     # The selector, its list and the chosen item; then the new window's first box.
-    choosing_area = [("combo box", "Geometric Shapes Areas"), ("text", ""), ("list", ""),
-                     ("list item", "Triangle")]
+    choosing_area = [(pyatspi.ROLE_COMBO_BOX, "Geometric Shapes Areas"), (pyatspi.ROLE_TEXT, ""),
+                     (pyatspi.ROLE_LIST, ""), (pyatspi.ROLE_LIST_ITEM, "Triangle")]
     speech.action("open Area of Triangle")
     session.choose(main, "Geometric Shapes Areas", "Triangle")
     triangle = session.frame("Area of Triangle")
@@ -473,7 +506,7 @@ def scenario(session, speech):
     wait_for("the base box to take the focus", lambda: focused(base))
     speech.expect("Enter Base text.")
     speech.settle()  # a person listens before typing on
-    session.expect_focus_only("the switch", choosing_area + [("text", "Enter Base")])
+    session.expect_focus_only("the switch", choosing_area + [(pyatspi.ROLE_TEXT, "Enter Base")])
 
     speech.action("type 3, Tab, 5, Tab to Calculate, Space")
     type_text("3")
@@ -515,10 +548,12 @@ def scenario(session, speech):
         raise Failure("the note took the focus from Calculate")
 
     session.expect_focus_only("typing and calculating", [
-        ("text", "Enter Height"), ("push button", "Calculate")])
-    main = back(triangle, "from an area window", "Geometric Shapes Areas editable combo box.",
-                "Geometric  Shapes Volumes editable combo box.",
-                [("push button", "Back")] + choosing_area[:2])
+        (pyatspi.ROLE_TEXT, "Enter Height"), (pyatspi.ROLE_PUSH_BUTTON, "Calculate")])
+    # Orca 43 names the selector's text field, Orca 48 the selector with the item it shows.
+    main = back(triangle, "from an area window",
+                ("Geometric Shapes Areas editable combo box.",
+                 "Geometric Shapes Areas combo box Triangle."), "Geometric  Shapes Volumes",
+                [(pyatspi.ROLE_PUSH_BUTTON, "Back")] + choosing_area[:2])
 
     speech.action("open Volume of Pyramid; 40000, Calculate clicked with the mouse")
     session.choose(main, "Geometric  Shapes Volumes", "Pyramid")
@@ -558,9 +593,11 @@ def scenario(session, speech):
     speech.expect("Enter base Area text.")
     speech.settle()
 
-    back(pyramid, "from a volume window", "Geometric  Shapes Volumes editable combo box.",
-         "Exit push button.",
-         [("push button", "Back"), ("combo box", "Geometric  Shapes Volumes"), ("text", "")])
+    back(pyramid, "from a volume window",
+         ("Geometric  Shapes Volumes editable combo box.",
+          "Geometric  Shapes Volumes combo box Pyramid."), "Exit",
+         [(pyatspi.ROLE_PUSH_BUTTON, "Back"), (pyatspi.ROLE_COMBO_BOX, "Geometric  Shapes Volumes"),
+          (pyatspi.ROLE_TEXT, "")])
 
     speech.action("Exit")
     press("alt+x")

@@ -225,9 +225,20 @@ deb)
     done
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"
-    for dependency in libqt6widgets6 fonts-liberation fonts-dancingscript; do
-        echo "$depends" | tr ',' '\n' | sed -e 's/^ *//' -e 's/[ (].*//' | grep -qx "$dependency" ||
-            fail "Depends lacks $dependency"
+    depends_names=$(echo "$depends" | tr ',' '\n' | sed -e 's/^ *//' -e 's/[ (].*//')
+    # The package of this release that holds the Qt Widgets library the program links.
+    widgets=$(ldd "$HELMIRA_BUILD_DIR/$package" | awk '$1 ~ /^libQt6Widgets\.so/ { print $3 }')
+    [ -n "$widgets" ] || fail "the program links no libQt6Widgets"
+    widgets=$(dpkg-query -S "$(readlink -f "$widgets")" | sed 's/:.*//') ||
+        fail "no package holds $widgets"
+    for dependency in "$widgets" fonts-liberation fonts-dancingscript; do
+        echo "$depends_names" | grep -qx "$dependency" || fail "Depends lacks $dependency"
+    done
+    # Every dependency is a package of this release, installed here: Debian 13's renamed
+    # libraries (libqt6core6t64 for Debian 12's libqt6core6) where the package is built there.
+    for dependency in $depends_names; do
+        [ "$(dpkg-query -W -f='${db:Status-Abbrev}' "$dependency" 2>/dev/null)" = "ii " ] ||
+            fail "Depends names $dependency, which is not installed here"
     done
 
     listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./usr/||' | sort)

@@ -23,8 +23,17 @@ import tempfile
 
 # The faces the windows draw with on Linux (runtime/platform_unix.cpp), as fontconfig names them.
 FONTS = ["Liberation Serif:bold", "Dancing Script"]
-# The platform plugins the program loads on X11 and on Wayland.
-PLATFORM_PLUGINS = ["libqxcb.so", "libqwayland-generic.so"]
+# The platform plugins the program loads on X11 and on Wayland, each by the file names it has had:
+# Qt 6.11 names the Wayland one libqwayland.so.
+PLATFORM_PLUGINS = [["libqxcb.so"], ["libqwayland-generic.so", "libqwayland.so"]]
+
+
+def platform_plugin(directory, names):
+    """The file of a platform plugin by the first of its names that is there; else the first."""
+    for name in names:
+        if os.path.exists(os.path.join(directory, name)):
+            return os.path.join(directory, name)
+    return os.path.join(directory, names[0])
 
 
 def run(command, **kwargs):
@@ -226,7 +235,7 @@ def main():
     used |= dependency_file_paths(build, targets)
     used |= linked_libraries(targets)
     used |= loaded_libraries(args.program)
-    used |= {os.path.join(args.platforms, plugin) for plugin in PLATFORM_PLUGINS}
+    used |= {platform_plugin(args.platforms, names) for names in PLATFORM_PLUGINS}
     used |= font_files()
     used |= {os.path.realpath(tool) for tool in args.tools}
     # Files of this repository and of the build are the program's own.
