@@ -26,6 +26,7 @@ inline constexpr Calculator frmCircleArea{
      design::frmCircleAreaControls},
     {"cboArea", "Circle"},
     "cmdCircleArea",
+    "cmdExit",
     ClearOrder::OutputFirst,
     formula<calc::circleArea>(calc::circleAreaFormula),
 };

@@ -28,6 +28,7 @@ inline constexpr Calculator frmConeVol{
      design::frmConeVolControls},
     {"cboVolume", "Cone"},
     "cmdVolCone",
+    "cmdExit",
     ClearOrder::InputsFirst,
     formula<calc::coneVolume>(calc::coneVolumeFormula),
 };

@@ -38,6 +38,7 @@ inline constexpr Calculator frmCylinderArea{
      design::frmCylinderAreaControls},
     {"cboArea", "Cylinder"},
     "cmdCylinderArea",
+    "cmdExit",
     ClearOrder::OutputFirst,
     {},
     {},

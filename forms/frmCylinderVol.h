@@ -28,6 +28,7 @@ inline constexpr Calculator frmCylinderVol{
      design::frmCylinderVolControls},
     {"cboVolume", "Cylinder"},
     "cmdVolCylinder",
+    "cmdExit",
     ClearOrder::InputsFirst,
     formula<calc::cylinderVolume>(calc::cylinderVolumeFormula),
 };

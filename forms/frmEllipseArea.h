@@ -29,6 +29,7 @@ inline constexpr Calculator frmEllipseArea{
      design::frmEllipseAreaControls},
     {"cboArea", "Ellipse"},
     "cmdEllipseArea",
+    "cmdExit",
     ClearOrder::OutputFirst,
     formula<calc::ellipseArea>(calc::ellipseAreaFormula),
 };

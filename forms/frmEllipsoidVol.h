@@ -30,6 +30,7 @@ inline constexpr Calculator frmEllipsoidVol{
      design::frmEllipsoidVolControls},
     {"cboVolume", "Ellipsoid"},
     "cmdVolEllipsoid",
+    "cmdExit",
     ClearOrder::OutputFirst,
     formula<calc::ellipsoidVolume>(calc::ellipsoidVolumeFormula),
 };

@@ -28,6 +28,7 @@ inline constexpr Calculator frmPyramidVol{
      design::frmPyramidVolControls},
     {"cboVolume", "Pyramid"},
     "cmdVolPyramid",
+    "cmdExit",
     ClearOrder::InputsFirst,
     formula<calc::pyramidVolume>(calc::pyramidVolumeFormula),
     {{{"product", "txtVolumePyramidB", "txtVolumePyramidH"}}},

@@ -27,6 +27,7 @@ inline constexpr Calculator frmSphereArea{
      design::frmSphereAreaControls},
     {"cboArea", "Sphere"},
     "cmdAreaSphere",
+    "cmdExit",
     ClearOrder::InputsFirst,
     formula<calc::sphereSurface>(calc::sphereSurfaceFormula),
 };

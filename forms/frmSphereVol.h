@@ -26,6 +26,7 @@ inline constexpr Calculator frmSphereVol{
      design::frmSphereVolControls},
     {"cboVolume", "Sphere"},
     "cmdVolSphere",
+    "cmdExit",
     ClearOrder::InputsFirst,
     formula<calc::sphereVolume>(calc::sphereVolumeFormula),
 };

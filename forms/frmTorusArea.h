@@ -29,6 +29,7 @@ inline constexpr Calculator frmTorusArea{
      design::frmTorusAreaControls},
     {"cboArea", "Torus"},
     "cmdAreaTorus",
+    "cmdExit",
     ClearOrder::InputsFirst,
     formula<calc::torusSurface>(calc::torusSurfaceFormula),
 };

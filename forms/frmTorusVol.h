@@ -29,6 +29,7 @@ inline constexpr Calculator frmTorusVol{
      design::frmTorusVolControls},
     {"cboVolume", "Torus"},
     "cmdVolTorus",
+    "cmdExit",
     ClearOrder::InputsFirst,
     formula<calc::torusVolume>(calc::torusVolumeFormula),
     {{{"sum", "txtVolTorusR1", "txtVolTorusR2"}, {"difference", "txtVolTorusR1", "txtVolTorusR2"}}},

@@ -28,6 +28,7 @@ inline constexpr Calculator frmTriangleArea{
      design::frmTriangleAreaControls},
     {"cboArea", "Triangle"},
     "cmdTriArea",
+    "cmdClose",
     ClearOrder::InputsFirst,
     formula<calc::triangleArea>(calc::triangleAreaFormula),
 };

@@ -349,11 +349,6 @@ QWidget *Form::control(std::string_view name) const {
     missingControl(name, "in its table");
 }
 
-bool Form::hasControl(std::string_view name) const {
-    return std::any_of(m_layout.controls.begin(), m_layout.controls.end(),
-                       [name](const ControlDesc &desc) { return desc.name == name; });
-}
-
 template <class Widget> Widget *Form::controlAs(std::string_view name) const {
     auto *widget = qobject_cast<Widget *>(control(name));
     if (!widget)
