@@ -115,6 +115,7 @@ enum class ClearOrder { OutputFirst, InputsFirst };
 struct Calculator : runtime::FormDesc {
     ListEntry entry;
     std::string_view calculate; // the Calculate button
+    std::string_view close;     // the Close button, which ends the program
     ClearOrder clearOrder;
     Formula formula;                           // empty when the option buttons choose the formula
     std::array<CheckedStep, 2> checkedSteps{}; // unused places empty

@@ -34,8 +34,7 @@ void CalculatorForm::bindHandlers() {
     });
     onClick("cmdClear", [this] { cmdClear_Click(); });
     onClick("cmdBack", [this] { cmdBack_Click(); });
-    // The triangle window names its Close button cmdClose; the others cmdExit.
-    onClick(hasControl("cmdClose") ? "cmdClose" : "cmdExit", [this] { cmdExit_Click(); });
+    onClick(m_calculator.close, [this] { cmdClose_Click(); });
 
     showFormula();
     for (const OptionFormula &choice : m_calculator.optionFormulas) {
@@ -130,7 +129,7 @@ void CalculatorForm::cmdBack_Click() {
     m_navigator.back(m_calculator);
 }
 
-void CalculatorForm::cmdExit_Click() {
+void CalculatorForm::cmdClose_Click() {
     runtime::End();
 }
 

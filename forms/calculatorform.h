@@ -37,7 +37,7 @@ private:
     // Back: hides this window and shows the main window.
     void cmdBack_Click();
     // Close: ends the program.
-    void cmdExit_Click();
+    void cmdClose_Click();
 
     // Tells the window's formula, or the one its chosen option gives, on the Calculate button and
     // the output box; with no option chosen, all of them.

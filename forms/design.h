@@ -6,7 +6,8 @@
 #include <string_view>
 
 // The shared look of the window tables: a row gives TabIndex, name, kind, text and place, and
-// the kind decides the rest, as every window of the program draws it.
+// the kind decides the rest, as every window of the program draws it, but for the look a row
+// overrides itself (textIn, inFont).
 namespace forms::design {
 
 using runtime::ColorRole;
@@ -21,11 +22,9 @@ inline constexpr ControlKind ComboBox = ControlKind::ComboBox;
 inline constexpr ControlKind OptionButton = ControlKind::OptionButton;
 inline constexpr ControlKind PictureBox = ControlKind::PictureBox;
 
-inline constexpr std::string_view signatureName = "Label3";
-
-// Returns a calculator-window row with the shared design of its kind: white input labels, the
-// signature label in the signature font, input boxes, output box and option buttons on the
-// title-bar colour. `caption` is what a person reads beside an input box.
+// Returns a calculator-window row with the shared design of its kind: white labels, input boxes,
+// output box and option buttons on the title-bar colour. `caption` is what a person reads beside
+// an input box.
 constexpr ControlDesc row(int tabIndex, std::string_view name, ControlKind kind,
                           std::string_view text, int left, int top, int width, int height,
                           std::string_view caption = {}) {
@@ -34,8 +33,6 @@ constexpr ControlDesc row(int tabIndex, std::string_view name, ControlKind kind,
     switch (kind) {
     case ControlKind::Label:
         desc.foreground = ColorRole::White;
-        if (name == signatureName)
-            desc.font = FontRole::Signature;
         break;
     case ControlKind::TextBox:
     case ControlKind::PictureBox:
@@ -52,6 +49,12 @@ constexpr ControlDesc row(int tabIndex, std::string_view name, ControlKind kind,
 // Returns the row with its text in another colour.
 constexpr ControlDesc textIn(ControlDesc desc, ColorRole color) {
     desc.foreground = color;
+    return desc;
+}
+
+// Returns the row with its text in another font, as the signature label's.
+constexpr ControlDesc inFont(ControlDesc desc, FontRole font) {
+    desc.font = font;
     return desc;
 }
 

@@ -13,7 +13,8 @@ inline constexpr ControlDesc frmCircleAreaControls[] = {
     row(2, "cmdClear", CommandButton, "Clear", 2520, 1200, 615, 255),
     row(3, "cmdBack", CommandButton, "Back", 120, 1920, 615, 255),
     row(4, "cmdExit", CommandButton, "Close", 2520, 1920, 615, 255),
-    row(5, "Label3", Label, "Helmira Solutions Signed:R.M.K.", 960, 2040, 2175, 255),
+    inFont(row(5, "Label3", Label, "Helmira Solutions Signed:R.M.K.", 960, 2040, 2175, 255),
+           FontRole::Signature),
     row(6, "Label1", Label, "Enter Radius", 120, 240, 1215, 255),
     row(7, "picArea", PictureBox, "", 120, 1200, 2175, 255),
 };
@@ -25,6 +26,7 @@ inline constexpr Calculator frmCircleArea{
      design::frmCircleAreaControls},
     {"cboArea", "Circle"},
     "cmdCircleArea",
+    "cmdExit",
     ClearOrder::OutputFirst,
     formula<calc::circleArea>(calc::circleAreaFormula),
 };

@@ -14,7 +14,8 @@ inline constexpr ControlDesc frmConeVolControls[] = {
     row(3, "cmdClear", CommandButton, "Clear", 2520, 1320, 615, 255),
     row(4, "cmdBack", CommandButton, "Back", 120, 1920, 615, 255),
     row(5, "cmdExit", CommandButton, "Close", 2520, 1920, 615, 255),
-    row(6, "Label3", Label, "Helmira Solutions Signed:R.M.K.", 1080, 2040, 2175, 255),
+    inFont(row(6, "Label3", Label, "Helmira Solutions Signed:R.M.K.", 1080, 2040, 2175, 255),
+           FontRole::Signature),
     row(7, "Label1", Label, "Enter Radius", 120, 120, 1335, 255),
     row(8, "Label2", Label, "Enter Height", 120, 480, 1335, 255),
     row(9, "picVol", PictureBox, "", 120, 1320, 1935, 255),
@@ -27,6 +28,7 @@ inline constexpr Calculator frmConeVol{
      design::frmConeVolControls},
     {"cboVolume", "Cone"},
     "cmdVolCone",
+    "cmdExit",
     ClearOrder::InputsFirst,
     formula<calc::coneVolume>(calc::coneVolumeFormula),
 };

@@ -14,7 +14,8 @@ inline constexpr ControlDesc frmEllipseAreaControls[] = {
     row(3, "cmdClear", CommandButton, "Clear", 2520, 1440, 615, 255),
     row(4, "cmdBack", CommandButton, "Back", 120, 1920, 615, 255),
     row(5, "cmdExit", CommandButton, "Close", 2520, 1920, 615, 255),
-    row(6, "Label3", Label, "Helmira Solutions Signed:R.M.K.", 840, 2040, 2175, 255),
+    inFont(row(6, "Label3", Label, "Helmira Solutions Signed:R.M.K.", 840, 2040, 2175, 255),
+           FontRole::Signature),
     row(7, "Label10", Label, "Enter Radius I", 120, 240, 1335, 255),
     row(8, "Label11", Label, "Enter R", 120, 600, 1335, 255),
     row(9, "picArea", PictureBox, "", 120, 1440, 2055, 255),
@@ -28,6 +29,7 @@ inline constexpr Calculator frmEllipseArea{
      design::frmEllipseAreaControls},
     {"cboArea", "Ellipse"},
     "cmdEllipseArea",
+    "cmdExit",
     ClearOrder::OutputFirst,
     formula<calc::ellipseArea>(calc::ellipseAreaFormula),
 };

@@ -15,7 +15,8 @@ inline constexpr ControlDesc frmEllipsoidVolControls[] = {
     row(4, "cmdClear", CommandButton, "Clear", 2520, 1560, 615, 255),
     row(5, "cmdBack", CommandButton, "Back", 120, 2040, 615, 255),
     row(6, "cmdExit", CommandButton, "Close", 2520, 2040, 615, 255),
-    row(7, "Label3", Label, "Helmira Solutions Signed:R.M.K.", 960, 2040, 2175, 255),
+    inFont(row(7, "Label3", Label, "Helmira Solutions Signed:R.M.K.", 960, 2040, 2175, 255),
+           FontRole::Signature),
     row(8, "Label20", Label, "Enter Radius I", 120, 120, 1335, 255),
     row(9, "Label21", Label, "Enter Radius II", 120, 480, 1335, 255),
     row(10, "Label22", Label, "Enter Radius III", 120, 840, 1335, 255),
@@ -29,6 +30,7 @@ inline constexpr Calculator frmEllipsoidVol{
      design::frmEllipsoidVolControls},
     {"cboVolume", "Ellipsoid"},
     "cmdVolEllipsoid",
+    "cmdExit",
     ClearOrder::OutputFirst,
     formula<calc::ellipsoidVolume>(calc::ellipsoidVolumeFormula),
 };

@@ -19,7 +19,8 @@ inline constexpr ControlDesc frmMainControls[] = {
            ColorRole::DarkGrey),
     row(2, "cboArea", ComboBox, "", 240, 840, 1455, 315, "Geometric Shapes Areas"),
     row(3, "cboVolume", ComboBox, "", 1800, 840, 1455, 315, "Geometric  Shapes Volumes"),
-    row(4, "Label3", Label, "Helmira Solutions Signed: R.M.K", 720, 1320, 2295, 255),
+    inFont(row(4, "Label3", Label, "Helmira Solutions Signed: R.M.K", 720, 1320, 2295, 255),
+           FontRole::Signature),
     row(5, "cmdExit", CommandButton, "E&xit", 2760, 1320, 495, 255),
 };
 

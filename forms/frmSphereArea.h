@@ -14,7 +14,8 @@ inline constexpr ControlDesc frmSphereAreaControls[] = {
     row(2, "cmdClear", CommandButton, "Clear", 2520, 1200, 615, 255),
     row(3, "cmdBack", CommandButton, "Back", 120, 1920, 615, 255),
     row(4, "cmdExit", CommandButton, "Close", 2520, 1920, 615, 255),
-    row(5, "Label3", Label, "Helmira Solutions Signed:R.M.K.", 960, 1920, 2175, 255),
+    inFont(row(5, "Label3", Label, "Helmira Solutions Signed:R.M.K.", 960, 1920, 2175, 255),
+           FontRole::Signature),
     row(6, "Label12", Label, "Enter Radius", 120, 240, 1095, 255),
     textIn(row(7, "picArea", PictureBox, "", 120, 1200, 2055, 255), ColorRole::Desktop),
 };
@@ -26,6 +27,7 @@ inline constexpr Calculator frmSphereArea{
      design::frmSphereAreaControls},
     {"cboArea", "Sphere"},
     "cmdAreaSphere",
+    "cmdExit",
     ClearOrder::InputsFirst,
     formula<calc::sphereSurface>(calc::sphereSurfaceFormula),
 };

@@ -13,7 +13,8 @@ inline constexpr ControlDesc frmSphereVolControls[] = {
     row(2, "cmdClear", CommandButton, "Clear", 2520, 1080, 615, 255),
     row(3, "cmdBack", CommandButton, "Back", 120, 1920, 615, 255),
     row(4, "cmdExit", CommandButton, "Close", 2520, 1920, 615, 255),
-    row(5, "Label3", Label, "Helmira Solutions Signed:R.M.K.", 1080, 1920, 2175, 255),
+    inFont(row(5, "Label3", Label, "Helmira Solutions Signed:R.M.K.", 1080, 1920, 2175, 255),
+           FontRole::Signature),
     row(6, "Label19", Label, "Enter Radius", 120, 120, 1335, 255),
     row(7, "picVol", PictureBox, "", 120, 1080, 2055, 255),
 };
@@ -25,6 +26,7 @@ inline constexpr Calculator frmSphereVol{
      design::frmSphereVolControls},
     {"cboVolume", "Sphere"},
     "cmdVolSphere",
+    "cmdExit",
     ClearOrder::InputsFirst,
     formula<calc::sphereVolume>(calc::sphereVolumeFormula),
 };

@@ -17,7 +17,8 @@ inline constexpr ControlDesc frmTriangleAreaControls[] = {
     row(6, "Label1", Label, "Enter Base", 120, 120, 1215, 255),
     row(7, "picArea", PictureBox, "", 120, 1320, 2175, 255),
     row(8, "Label2", Label, "Enter Height", 120, 480, 1095, 255),
-    row(9, "Label3", Label, "Helmira Solutions Signed:R.M.K.", 840, 2040, 2175, 255),
+    inFont(row(9, "Label3", Label, "Helmira Solutions Signed:R.M.K.", 840, 2040, 2175, 255),
+           FontRole::Signature),
 };
 
 } // namespace design
@@ -27,6 +28,7 @@ inline constexpr Calculator frmTriangleArea{
      design::frmTriangleAreaControls},
     {"cboArea", "Triangle"},
     "cmdTriArea",
+    "cmdClose",
     ClearOrder::InputsFirst,
     formula<calc::triangleArea>(calc::triangleAreaFormula),
 };

@@ -42,9 +42,10 @@ constexpr bool takesBoxes(const Formula &formula, std::size_t boxes) {
 }
 
 // Returns whether a calculator window's record fits its table and what its form reaches by
-// name: its selector, its Calculate, Clear, Back and Close buttons, one to three input boxes, one
-// output box, a formula over those boxes for the window or one for each of its option buttons
-// (and a question for when none is chosen), and input boxes for each checked step.
+// name: its selector, its Calculate, Clear, Back and Close buttons (Close none of the other
+// three), one to three input boxes, one output box, a formula over those boxes for the window or
+// one for each of its option buttons (and a question for when none is chosen), and input boxes
+// for each checked step.
 constexpr bool fits(const Calculator &c) {
     const auto &t = c.controls;
     const std::size_t inputs = count(t, ControlKind::TextBox);
@@ -71,9 +72,9 @@ constexpr bool fits(const Calculator &c) {
            !c.entry.text.empty() && has(t, c.calculate, ControlKind::CommandButton) &&
            has(t, "cmdClear", ControlKind::CommandButton) &&
            has(t, "cmdBack", ControlKind::CommandButton) &&
-           has(t, "cmdExit", ControlKind::CommandButton) !=
-               has(t, "cmdClose", ControlKind::CommandButton) &&
-           inputs >= 1 && inputs <= maxInputs && count(t, ControlKind::PictureBox) == 1 && formulas;
+           has(t, c.close, ControlKind::CommandButton) && c.close != c.calculate &&
+           c.close != "cmdClear" && c.close != "cmdBack" && inputs >= 1 && inputs <= maxInputs &&
+           count(t, ControlKind::PictureBox) == 1 && formulas;
 }
 
 constexpr bool allFit() {

@@ -93,9 +93,6 @@ void PictureBox::Cls() const {
     clearFloatStatus();
 }
 
-void PictureBox::Print(double item) const {
-    printText(numberText(item));
-}
 void PictureBox::Print(const Variant &item) const {
     printText(numberText(item));
 }

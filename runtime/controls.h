@@ -82,7 +82,6 @@ public:
     // Erases the box; printing restarts at its top-left corner.
     void Cls() const;
     // Prints one item at the print position, then ends the line.
-    void Print(double item) const;
     void Print(const Variant &item) const;
 
 private:

@@ -345,19 +345,12 @@ void Form::missingControl(std::string_view name, const char *what) const {
 
 QWidget *Form::control(std::string_view name) const {
     for (std::size_t i = 0; i < m_layout.controls.size(); ++i) {
-        if (m_layout.controls[i].name != name)
-            continue;
-        if (i >= m_controls.size())
-            raiseControlFailure(std::string(name) + " on " + std::string(m_layout.name) +
-                                " before the window is built");
-        return m_controls[i];
+        // Every caller runs once the controls exist: the build after making them, and the
+        // handlers, bound after the build.
+        if (m_layout.controls[i].name == name)
+            return m_controls[i];
     }
     missingControl(name, "in its table");
-}
-
-bool Form::hasControl(std::string_view name) const {
-    return std::any_of(m_layout.controls.begin(), m_layout.controls.end(),
-                       [name](const ControlDesc &desc) { return desc.name == name; });
 }
 
 template <class Widget> Widget *Form::controlAs(std::string_view name) const {

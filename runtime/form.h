@@ -41,8 +41,6 @@ protected:
     ComboBox comboBox(std::string_view name) const;
     OptionButton optionButton(std::string_view name) const;
     PictureBox pictureBox(std::string_view name) const;
-    // Returns whether the window has a control of that name.
-    bool hasControl(std::string_view name) const;
     // Sets the named control's tooltip (see runtime::setToolTip); no control call.
     void setToolTip(std::string_view control, std::string_view text) const;
     // Runs `update` whenever the named option button is chosen or loses its choice. For what the

@@ -207,7 +207,7 @@ main() {
     build_program
     if $testing; then
         # Debian's Python, which has python3-pefile, whatever else is first on the PATH.
-        /usr/bin/python3 "$repo_root/windows/checks.py" "$build_dir"
+        /usr/bin/python3 "$repo_root/packaging/windows/checks.py" "$build_dir"
     fi
 }
 

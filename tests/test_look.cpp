@@ -547,10 +547,14 @@ private Q_SLOTS:
             caption = box->text();
         QCOMPARE(caption, fromUtf8(desc.text));
 
+        // Each window's signature is its Label3, in the signature font; the rest in the control
+        // font.
+        const bool signature = name == QLatin1String("Label3");
         const QFontInfo font(widget->font());
-        const QFontInfo wanted(runtime::font(desc.font));
+        const QFontInfo wanted(
+            runtime::font(signature ? runtime::FontRole::Signature : runtime::FontRole::Control));
         QCOMPARE(font.family(), wanted.family());
-        QCOMPARE(font.bold(), desc.font == runtime::FontRole::Control);
+        QCOMPARE(font.bold(), !signature);
         QCOMPARE(font.pixelSize(), 11);
     }
 

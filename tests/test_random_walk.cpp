@@ -696,11 +696,13 @@ int runChild(const QString &ending, std::uint64_t seed) {
         } else if (ending == QLatin1String("close")) {
             if (onMain)
                 windows.switchTo(*(current = &forms::frmTorusVol));
-            const runtime::FormDesc &form = *current;
-            QPushButton *close = testing::control<QPushButton>(form, "cmdExit");
-            if (!close)
-                close = testing::control<QPushButton>(form, "cmdClose");
-            QTest::mouseClick(close, Qt::LeftButton);
+            // The window's Close button, whatever its record names it (a string literal).
+            for (const forms::Calculator *calculator : forms::calculators) {
+                if (calculator == current)
+                    QTest::mouseClick(
+                        testing::control<QPushButton>(*current, calculator->close.data()),
+                        Qt::LeftButton);
+            }
         } else {
             testing::windowOf(*current)->close();
         }

@@ -25,7 +25,7 @@ import xml.etree.ElementTree as ElementTree
 import fonts
 import screen
 
-REPO = pathlib.Path(__file__).resolve().parent.parent
+REPO = pathlib.Path(__file__).resolve().parents[2]
 NAME = "Helmira Geometric Calculator"
 PROGRAM = "helmira-geometric-calculator.exe"
 VERSION = "1.00"
