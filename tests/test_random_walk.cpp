@@ -457,11 +457,16 @@ private:
                             ->accessibleName()
                             .toStdString();
                     };
+                    std::vector<std::string> captions;
+                    for (const std::string_view box : step->boxes) {
+                        if (!box.empty())
+                            captions.push_back(caption(box));
+                    }
                     m_expectedBoxes.push_back(
                         {QStringLiteral("errorReport"),
                          QString::fromStdString(runtime::stepOverflowReport(
-                             error.operation(), caption(step->first), caption(step->second)))});
-                    focus = widget<QLineEdit>(page.id, step->first.data());
+                             runtime::stepValue(error.operation(), captions)))});
+                    focus = widget<QLineEdit>(page.id, step->boxes.front().data());
                 }
             }
         }
