@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -82,12 +83,15 @@ template <auto function> constexpr Formula formula(std::string_view text) {
 }
 
 // A 16-bit step of a formula that the formula checks, by the name the formula gives it
-// ("product"), and the input boxes it combines: its overflow is reported as theirs ('The product
-// of "Enter base Area" and "Enter Height" ...'), and the focus goes to the first.
+// ("product"), and what it combines: one or more input boxes, in the order its report names
+// them, and, where it takes a value an earlier checked step made, that step. Its overflow is
+// reported as what it made of them ('The product of "Enter base Area" and "Enter Height" ...';
+// with an earlier step, 'The product of "Enter Height" and the sum of "Enter Side a" and
+// "Enter Side b" ...'), and the focus goes to the first box.
 struct CheckedStep {
     std::string_view step;
-    std::string_view first;
-    std::string_view second;
+    std::array<std::string_view, maxInputs> boxes{}; // unused places empty
+    std::string_view earlier{};                      // the earlier step it takes, if any
 };
 
 // A formula that one of a window's option buttons chooses.
@@ -109,16 +113,17 @@ enum class ClearOrder { OutputFirst, InputsFirst };
 // Everything about one calculator window: its layout table, its item in the main window's
 // selectors, its Calculate button, the order in which Clear empties it, its formula (or one per
 // option button, with the question asked when none is chosen) and the boxes each of its checked
-// steps combines. Its input boxes and output box are those of its table: the text boxes in tab
-// order and its one picture box. Calculate clears the output box, takes the pi value if a formula
-// takes it, reads the input boxes in order and prints the formula's result (each chosen option's).
+// steps combines, as many as it has. Its input boxes and output box are those of its table: the
+// text boxes in tab order and its one picture box. Calculate clears the output box, takes the pi
+// value if a formula takes it, reads the input boxes in order and prints the formula's result (each
+// chosen option's).
 struct Calculator : runtime::FormDesc {
     ListEntry entry;
     std::string_view calculate; // the Calculate button
     std::string_view close;     // the Close button, which ends the program
     ClearOrder clearOrder;
-    Formula formula;                           // empty when the option buttons choose the formula
-    std::array<CheckedStep, 2> checkedSteps{}; // unused places empty
+    Formula formula; // empty when the option buttons choose the formula
+    std::span<const CheckedStep> checkedSteps{};
     std::array<OptionFormula, 3> optionFormulas{}; // unused places empty
     Question noOptionChosen{};
 

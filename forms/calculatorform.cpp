@@ -102,13 +102,30 @@ calc::Variant CalculatorForm::evaluate(const Formula &formula, const calc::Varia
         return formula.evaluate(pi, inputs);
     } catch (const runtime::RuntimeError &error) {
         if (error.kind() == runtime::ErrorKind::StepOverflow) {
-            for (const CheckedStep &step : m_calculator.checkedSteps) {
-                if (!step.step.empty() && step.step == error.operation())
-                    textBox(step.first).RaiseStepOverflow(error.operation(), textBox(step.second));
-            }
+            if (const CheckedStep *step = checkedStep(error.operation()))
+                textBox(step->boxes.front()).RaiseStepOverflow(step->step, stepValue(*step));
         }
         throw;
     }
+}
+
+const CheckedStep *CalculatorForm::checkedStep(std::string_view name) const {
+    for (const CheckedStep &step : m_calculator.checkedSteps) {
+        if (step.step == name)
+            return &step;
+    }
+    return nullptr;
+}
+
+std::string CalculatorForm::stepValue(const CheckedStep &step) const {
+    std::vector<std::string> captions;
+    for (const std::string_view box : step.boxes) {
+        if (!box.empty())
+            captions.push_back(textBox(box).Caption());
+    }
+    // The design checks let a step take only an earlier one, so this ends.
+    const CheckedStep *earlier = step.earlier.empty() ? nullptr : checkedStep(step.earlier);
+    return runtime::stepValue(step.step, captions, earlier ? stepValue(*earlier) : std::string());
 }
 
 void CalculatorForm::cmdClear_Click() {

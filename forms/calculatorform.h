@@ -4,6 +4,7 @@
 #include "runtime/form.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace forms {
@@ -28,9 +29,14 @@ private:
     // result of each chosen one, and the window's question when none is chosen.
     void cmdCalculate_Click() const;
     // Returns the formula's result of `inputs`; a checked step's overflow is raised as the error
-    // of the boxes that the window's record says the step combines.
+    // of what the window's record says the step combines, the focus going to its first box.
     calc::Variant evaluate(const Formula &formula, const calc::Variant &pi,
                            const Inputs &inputs) const;
+    // Returns the checked step of the window's record named `name`, or nullptr.
+    const CheckedStep *checkedStep(std::string_view name) const;
+    // Returns how the overflow report names the value `step` made: of its boxes' captions and
+    // of what the earlier step it takes made ('the product of "Enter base Area" and ...').
+    std::string stepValue(const CheckedStep &step) const;
     // Clear: empties the input boxes and the output box in the window's order, then puts the
     // focus in the first input box.
     void cmdClear_Click();

@@ -21,6 +21,11 @@ inline constexpr ControlDesc frmPyramidVolControls[] = {
     row(9, "picVol", PictureBox, "", 120, 1200, 2055, 255),
 };
 
+// The product B x H, reported as that of the two boxes.
+inline constexpr CheckedStep frmPyramidVolSteps[] = {
+    {"product", {"txtVolumePyramidB", "txtVolumePyramidH"}},
+};
+
 } // namespace design
 
 inline constexpr Calculator frmPyramidVol{
@@ -31,7 +36,7 @@ inline constexpr Calculator frmPyramidVol{
     "cmdExit",
     ClearOrder::InputsFirst,
     formula<calc::pyramidVolume>(calc::pyramidVolumeFormula),
-    {{{"product", "txtVolumePyramidB", "txtVolumePyramidH"}}},
+    design::frmPyramidVolSteps,
 };
 
 } // namespace forms

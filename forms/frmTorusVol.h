@@ -22,6 +22,12 @@ inline constexpr ControlDesc frmTorusVolControls[] = {
     textIn(row(10, "Label1", Label, "II", 1200, 480, 375, 255), ColorRole::TitleBar),
 };
 
+// The sum R1 + R2, then the difference R1 - R2, each reported as that of the two boxes.
+inline constexpr CheckedStep frmTorusVolSteps[] = {
+    {"sum", {"txtVolTorusR1", "txtVolTorusR2"}},
+    {"difference", {"txtVolTorusR1", "txtVolTorusR2"}},
+};
+
 } // namespace design
 
 inline constexpr Calculator frmTorusVol{
@@ -32,7 +38,7 @@ inline constexpr Calculator frmTorusVol{
     "cmdExit",
     ClearOrder::InputsFirst,
     formula<calc::torusVolume>(calc::torusVolumeFormula),
-    {{{"sum", "txtVolTorusR1", "txtVolTorusR2"}, {"difference", "txtVolTorusR1", "txtVolTorusR2"}}},
+    design::frmTorusVolSteps,
 };
 
 } // namespace forms

@@ -41,11 +41,39 @@ constexpr bool takesBoxes(const Formula &formula, std::size_t boxes) {
     return !formula.empty() && !formula.text.empty() && formula.inputs == boxes;
 }
 
+// Returns whether every checked step of a record has a name of its own, names one or more input
+// boxes of its table (from its first place on, none skipped), and takes no step but an earlier
+// one, so that its overflow report can name what it combined.
+constexpr bool stepsFit(const Calculator &c) {
+    const auto &steps = c.checkedSteps;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const CheckedStep &step = steps[i];
+        if (step.step.empty() || step.boxes.front().empty())
+            return false;
+        bool ended = false;
+        for (const std::string_view &box : step.boxes) {
+            if (box.empty())
+                ended = true;
+            else if (ended || !has(c.controls, box, ControlKind::TextBox))
+                return false;
+        }
+        bool earlierFound = step.earlier.empty();
+        for (std::size_t j = 0; j < i; ++j) {
+            if (steps[j].step == step.step)
+                return false;
+            earlierFound = earlierFound || steps[j].step == step.earlier;
+        }
+        if (!earlierFound)
+            return false;
+    }
+    return true;
+}
+
 // Returns whether a calculator window's record fits its table and what its form reaches by
 // name: its selector, its Calculate, Clear, Back and Close buttons (Close none of the other
 // three), one to three input boxes, one output box, a formula over those boxes for the window or
-// one for each of its option buttons (and a question for when none is chosen), and input boxes
-// for each checked step.
+// one for each of its option buttons (and a question for when none is chosen), and checked steps
+// that fit.
 constexpr bool fits(const Calculator &c) {
     const auto &t = c.controls;
     const std::size_t inputs = count(t, ControlKind::TextBox);
@@ -58,12 +86,8 @@ constexpr bool fits(const Calculator &c) {
             return false;
         ++chosen;
     }
-    for (const CheckedStep &step : c.checkedSteps) {
-        if (step.step.empty())
-            continue;
-        if (!has(t, step.first, ControlKind::TextBox) || !has(t, step.second, ControlKind::TextBox))
-            return false;
-    }
+    if (!stepsFit(c))
+        return false;
     const std::size_t options = count(t, ControlKind::OptionButton);
     const bool formulas = c.formula.empty()
                               ? chosen == options && options > 0 && !c.noOptionChosen.text.empty()

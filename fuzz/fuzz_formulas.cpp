@@ -13,14 +13,16 @@
 // scripts written in ASCII (fuzz/digits.dict gives the fuzzer such digits). Anything else aborts: a
 // float error (16-bit inputs cannot overflow a double, so it would be a false report), any
 // other exception, a NaN or infinite result, a wrong result, or what the sanitizers catch.
-// Before the first run, a formula of the list without a reference below, or a reference that
-// names no formula of the list, stops the fuzzer with its name.
+// Before the first run, a formula of the list without a long-double reference in its entry of
+// tests/calculator_facts.h, or a reference that names no formula of the list, stops the fuzzer
+// with its name.
 
 #include "calc/formulas.h"
 #include "forms/windows.h"
 #include "runtime/error.h"
 #include "runtime/floatstatus.h"
 #include "runtime/numbers.h"
+#include "tests/calculator_facts.h"
 
 #include <algorithm>
 #include <array>
@@ -39,24 +41,11 @@
 namespace {
 
 using calc::Integer;
+using facts::Real;
+using facts::Reference;
 using runtime::ErrorKind;
 using runtime::RuntimeError;
 using runtime::Variant;
-using Real = long double;
-
-// The worked value of a formula in long double, the size its rounding error scales with, and
-// whether one of its 16-bit steps overflows.
-struct Reference {
-    Real value = 0;
-    Real size = 0;
-    bool overflows = false;
-};
-
-// A formula's worked value in long double, by the name the input gives it.
-struct Worked {
-    const char *name;
-    Reference (*reference)(const std::array<Real, 3> &in);
-};
 
 // An input box holding a fuzzed text, read as the windows read theirs. Its overflow error is
 // the one an input box raises: it names the box.
@@ -72,127 +61,37 @@ struct FuzzedBox {
     void SetReadingNote(std::string_view) const {}
 };
 
-constexpr Real pi = Real(22) / Real(7);
-
-bool outside16Bits(Real value) {
-    return value < runtime::integerMin || value > runtime::integerMax;
-}
-
-// The formulas the windows offer, worked in long double; the cylinder area once per option.
-const Worked references[] = {
-    {"frmTriangleArea",
-     [](const std::array<Real, 3> &in) {
-         return Reference{in[0] * in[1] / 2, std::fabs(in[0] * in[1])};
-     }},
-    {"frmCircleArea",
-     [](const std::array<Real, 3> &in) {
-         return Reference{pi * in[0] * in[0], pi * in[0] * in[0]};
-     }},
-    {"frmEllipseArea",
-     [](const std::array<Real, 3> &in) {
-         return Reference{pi * in[0] * in[1], std::fabs(pi * in[0] * in[1])};
-     }},
-    {"frmSphereArea",
-     [](const std::array<Real, 3> &in) {
-         return Reference{4 * pi * in[0] * in[0], 4 * pi * in[0] * in[0]};
-     }},
-    {"frmCylinderArea/optOpen",
-     [](const std::array<Real, 3> &in) {
-         return Reference{2 * pi * in[0] * in[1], std::fabs(2 * pi * in[0] * in[1])};
-     }},
-    {"frmCylinderArea/optOne",
-     [](const std::array<Real, 3> &in) {
-         return Reference{pi * in[0] * in[0] + 2 * pi * in[0] * in[1],
-                          pi * in[0] * in[0] + std::fabs(2 * pi * in[0] * in[1])};
-     }},
-    {"frmCylinderArea/optClosed",
-     [](const std::array<Real, 3> &in) {
-         return Reference{2 * pi * in[0] * in[0] + 2 * pi * in[0] * in[1],
-                          2 * pi * in[0] * in[0] + std::fabs(2 * pi * in[0] * in[1])};
-     }},
-    {"frmTorusArea",
-     [](const std::array<Real, 3> &in) {
-         return Reference{pi * pi * (in[1] * in[1] - in[0] * in[0]),
-                          pi * pi * (in[1] * in[1] + in[0] * in[0])};
-     }},
-    {"frmSphereVol",
-     [](const std::array<Real, 3> &in) {
-         const Real v = 4 * pi * in[0] * in[0] * in[0] / 3;
-         return Reference{v, std::fabs(v)};
-     }},
-    {"frmPyramidVol",
-     [](const std::array<Real, 3> &in) {
-         return Reference{in[0] * in[1] / 3, std::fabs(in[0] * in[1] / 3),
-                          outside16Bits(in[0] * in[1])};
-     }},
-    {"frmEllipsoidVol",
-     [](const std::array<Real, 3> &in) {
-         const Real v = 4 * pi * in[0] * in[1] * in[2] / 3;
-         return Reference{v, std::fabs(v)};
-     }},
-    {"frmCylinderVol",
-     [](const std::array<Real, 3> &in) {
-         const Real v = pi * in[0] * in[0] * in[1];
-         return Reference{v, std::fabs(v)};
-     }},
-    {"frmConeVol",
-     [](const std::array<Real, 3> &in) {
-         const Real v = pi * in[0] * in[0] * in[1] / 3;
-         return Reference{v, std::fabs(v)};
-     }},
-    {"frmTorusVol",
-     [](const std::array<Real, 3> &in) {
-         const Real sum = in[0] + in[1];
-         const Real difference = in[0] - in[1];
-         const Real v = pi * pi * sum * difference * difference / 4;
-         return Reference{v, std::fabs(v), outside16Bits(sum) || outside16Bits(difference)};
-     }},
-};
-
 // A formula of the list: its name in the input and the record of its window.
 struct Calculation {
     std::string name;
+    std::string_view option; // "" for the window's one formula
     const forms::Formula *formula;
     const forms::Calculator *window;
     Reference (*reference)(const std::array<Real, 3> &in);
 };
 
-// Returns every formula of the list with its reference; stops the fuzzer, naming them, when a
-// formula has no reference or a reference no formula.
+// Returns every formula of the list with its reference from the facts; stops the fuzzer, naming
+// them, when a formula has no reference or a reference no formula.
 std::vector<Calculation> listedCalculations() {
     std::vector<Calculation> all;
     for (const forms::Calculator *window : forms::calculators) {
         const std::string name(window->name);
         if (!window->formula.empty())
-            all.push_back({name, &window->formula, window, nullptr});
+            all.push_back({name, {}, &window->formula, window, nullptr});
         for (const forms::OptionFormula &choice : window->optionFormulas) {
             if (!choice.option.empty())
-                all.push_back(
-                    {name + '/' + std::string(choice.option), &choice.formula, window, nullptr});
+                all.push_back({name + '/' + std::string(choice.option), choice.option,
+                               &choice.formula, window, nullptr});
         }
     }
-    bool complete = true;
-    for (Calculation &calculation : all) {
-        for (const Worked &worked : references) {
-            if (calculation.name == worked.name)
-                calculation.reference = worked.reference;
-        }
-        if (!calculation.reference) {
-            std::fprintf(stderr, "fuzz_formulas: no reference for %s in fuzz/fuzz_formulas.cpp\n",
-                         calculation.name.c_str());
-            complete = false;
-        }
-    }
-    for (const Worked &worked : references) {
-        if (std::none_of(all.begin(), all.end(),
-                         [&](const Calculation &c) { return c.name == worked.name; })) {
-            std::fprintf(stderr, "fuzz_formulas: the reference %s names no formula of the list\n",
-                         worked.name);
-            complete = false;
-        }
-    }
-    if (!complete)
+    const std::string lacking = facts::lacking({facts::Fact::Reference});
+    if (!lacking.empty()) {
+        std::fprintf(stderr, "fuzz_formulas: tests/calculator_facts.h lacks:\n%s", lacking.c_str());
         std::abort();
+    }
+    for (Calculation &calculation : all)
+        calculation.reference =
+            facts::formulaOf(calculation.window->name, calculation.option)->reference;
     return all;
 }
 

@@ -38,9 +38,9 @@ void TextBox::RaiseOverflow(double number) const {
                        focusHere());
 }
 
-void TextBox::RaiseStepOverflow(std::string_view step, const TextBox &other) const {
-    throw RuntimeError(ErrorKind::StepOverflow, std::string(step),
-                       stepOverflowReport(step, Caption(), other.Caption()), focusHere());
+void TextBox::RaiseStepOverflow(std::string_view step, std::string_view value) const {
+    throw RuntimeError(ErrorKind::StepOverflow, std::string(step), stepOverflowReport(value),
+                       focusHere());
 }
 
 std::function<void()> TextBox::focusHere() const {

@@ -33,9 +33,10 @@ public:
     // Raises the overflow error of this box's input, `number` being what was read from it; the
     // report then puts the focus back here.
     [[noreturn]] void RaiseOverflow(double number) const;
-    // Raises the overflow error of a step that made `step` ("product") of this box's input and
-    // `other`'s; the report names both boxes and then puts the focus here.
-    [[noreturn]] void RaiseStepOverflow(std::string_view step, const TextBox &other) const;
+    // Raises the overflow error of the step named `step` ("product"), which made `value` of this
+    // box's input and others ('the product of "Enter base Area" and "Enter Height"', as
+    // stepValue names it); the report tells that value and then puts the focus here.
+    [[noreturn]] void RaiseStepOverflow(std::string_view step, std::string_view value) const;
     // Shows how the box's number was last read ("2.5 was read as 2") as its tooltip, and so as
     // its accessible description, and beside the box until the next key or click
     // (runtime::showNote); an empty note removes it.

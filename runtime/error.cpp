@@ -47,10 +47,27 @@ std::string inputOverflowReport(std::string_view caption, double number) {
     return quoted(caption) + ": " + numberText(number) + range;
 }
 
-std::string stepOverflowReport(std::string_view step, std::string_view firstCaption,
-                               std::string_view secondCaption) {
-    return "The " + std::string(step) + " of " + quoted(firstCaption) + " and " +
-           quoted(secondCaption) + range;
+std::string stepValue(std::string_view step, const std::vector<std::string> &captions,
+                      std::string_view earlier) {
+    std::vector<std::string> parts;
+    for (const std::string &caption : captions)
+        parts.push_back(quoted(caption));
+    if (!earlier.empty())
+        parts.emplace_back(earlier);
+    std::string value = "the " + std::string(step) + " of ";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            value += i + 1 == parts.size() ? " and " : ", ";
+        value += parts[i];
+    }
+    return value;
+}
+
+std::string stepOverflowReport(std::string_view value) {
+    std::string report(value);
+    if (!report.empty() && report.front() >= 'a' && report.front() <= 'z')
+        report.front() = static_cast<char>(report.front() - 'a' + 'A');
+    return report + range;
 }
 
 void raiseOverflow(const Step &step) {

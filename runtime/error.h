@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace runtime {
 
@@ -46,12 +47,19 @@ struct Step {
     std::string_view name;
 };
 
-// The reports of an input out of range and of a step out of range, in the user's words:
-// '"Enter Radius": 40000 is outside the range -32768 to 32767.' and
-// 'The product of "Enter base Area" and "Enter Height" is outside the range -32768 to 32767.'
+// The report of an input out of range, in the user's words:
+// '"Enter Radius": 40000 is outside the range -32768 to 32767.'
 std::string inputOverflowReport(std::string_view caption, double number);
-std::string stepOverflowReport(std::string_view step, std::string_view firstCaption,
-                               std::string_view secondCaption);
+
+// Returns how a report names the value a step made of input boxes, given by their captions, and
+// of what an earlier step made, if it took one (`earlier`, as this function named it):
+// 'the product of "Enter base Area" and "Enter Height"', 'the product of "Enter Height" and the
+// sum of "Enter Side a" and "Enter Side b"'.
+std::string stepValue(std::string_view step, const std::vector<std::string> &captions,
+                      std::string_view earlier = {});
+// Returns the report of a step's value out of range, `value` as stepValue names it:
+// 'The product of "Enter base Area" and "Enter Height" is outside the range -32768 to 32767.'
+std::string stepOverflowReport(std::string_view value);
 
 [[noreturn]] void raiseOverflow(const Step &step);
 [[noreturn]] void raiseFloatError(std::string operation);

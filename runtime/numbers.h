@@ -43,8 +43,8 @@ std::string_view trimBlanks(std::string_view text);
 std::optional<std::int16_t> roundToInteger(double value);
 
 // 16-bit sums, differences and products, each a step of a formula; each raises the step's
-// overflow error, which names the step and its two inputs, when the exact result lies outside
-// -32768..32767.
+// overflow error, which names the step (the window reports it with what the step combined), when
+// the exact result lies outside -32768..32767.
 std::int16_t checkedAdd(std::int16_t a, std::int16_t b, const Step &step);
 std::int16_t checkedSubtract(std::int16_t a, std::int16_t b, const Step &step);
 std::int16_t checkedMultiply(std::int16_t a, std::int16_t b, const Step &step);

@@ -1,11 +1,10 @@
 #pragma once
 
-// The program's list of calculators as the checks that cover all of them read it, and how such
-// a check fails when a calculator of the list has no rows of its own.
+// The program's list of calculators as the checks that cover all of them read it; what each
+// check expects of each calculator is in calculator_facts.h.
 
 #include "forms/windows.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -50,31 +49,6 @@ inline const forms::Formula *formulaNamed(const QString &name) {
         }
     }
     return nullptr;
-}
-
-// Returns "window step" for every checked 16-bit step of the list ("frmPyramidVol product").
-inline QStringList checkedStepNames() {
-    QStringList names;
-    for (const forms::Calculator *calculator : forms::calculators) {
-        for (const forms::CheckedStep &step : calculator->checkedSteps) {
-            if (!step.step.empty())
-                names.append(fromView(calculator->name) + ' ' + fromView(step.step));
-        }
-    }
-    return names;
-}
-
-// Returns "" when `covered` holds every name of `all`; otherwise what a check lacks, such as
-// "no client-size row for frmTrapeziumArea", for a failure to show.
-inline QByteArray lacking(const QStringList &all, const QStringList &covered, const char *what) {
-    QStringList missing;
-    for (const QString &name : all) {
-        if (!covered.contains(name))
-            missing.append(name);
-    }
-    if (missing.isEmpty())
-        return {};
-    return QByteArray("no ") + what + " for " + missing.join(QStringLiteral(", ")).toUtf8();
 }
 
 } // namespace testing

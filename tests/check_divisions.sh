@@ -1,33 +1,25 @@
 #!/usr/bin/env bash
-# check_divisions.sh <library>
+# check_divisions.sh <library> <division_facts>
 # The constant quotients of the formulas (22/7, 1/2, 4/3, 1/3, 1/4) are divided while the
 # program runs, at the step where each formula takes them, so that the float-status test after
 # each examines a real division. A compiler that folded one would leave its function without a
 # division instruction: this reads the library's machine code and counts the divisions in every
 # formula, the functions a window's record can name (calc:: functions over 16-bit inputs, pi
-# first where they take it). Each formula needs a row below, 0 for one that takes no quotient;
-# a formula without a row fails the check, so a new one cannot go unchecked.
+# first where they take it). How many each must contain is in its calculator's entry of
+# tests/calculator_facts.h, printed by division_facts (which fails naming a calculator whose
+# entry has no count), 0 for one that takes no quotient; a formula of the library that no entry
+# names fails the check, so a new one cannot go unchecked.
 set -euo pipefail
 library=$1
+facts=$2
 
-# function (as objdump prints it, demangled) and the number of divisions it must contain
-expected=(
-    "calc::piValue()" 1
-    "calc::triangleArea(short, short)" 1
-    "calc::circleArea(runtime::Variant const&, short)" 0
-    "calc::ellipseArea(runtime::Variant const&, short, short)" 0
-    "calc::sphereSurface(runtime::Variant const&, short)" 0
-    "calc::cylinderSidesOpenSurface(runtime::Variant const&, short, short)" 0
-    "calc::cylinderOneSideOpenSurface(runtime::Variant const&, short, short)" 0
-    "calc::cylinderSidesClosedSurface(runtime::Variant const&, short, short)" 0
-    "calc::torusSurface(runtime::Variant const&, short, short)" 0
-    "calc::sphereVolume(runtime::Variant const&, short)" 1
-    "calc::pyramidVolume(short, short)" 1
-    "calc::ellipsoidVolume(runtime::Variant const&, short, short, short)" 1
-    "calc::cylinderVolume(runtime::Variant const&, short, short)" 0
-    "calc::coneVolume(runtime::Variant const&, short, short)" 1
-    "calc::torusVolume(runtime::Variant const&, short, short)" 1
-)
+# function and the number of divisions it must contain: the pi value here, the formulas from the
+# facts (by name; objdump adds the parameters)
+expected=("calc::piValue" 1)
+rows=$("$facts")
+while IFS=$'\t' read -r function want; do
+    expected+=("$function" "$want")
+done <<<"$rows"
 
 # Prints "count<TAB>function" for every function of the library: x86 divsd/vdivsd/divss, or
 # fdiv on other processors. Unoptimised code calls runtime::quotient instead of inlining it;
@@ -45,7 +37,7 @@ status=0
 for ((i = 0; i < ${#expected[@]}; i += 2)); do
     function=${expected[i]}
     want=${expected[i + 1]}
-    found=$(awk -F '\t' -v f="$function" '$2 == f { print $1 }' <<<"$counts")
+    found=$(awk -F '\t' -v f="$function(" 'index($2, f) == 1 && $2 ~ /\)$/ { print $1 }' <<<"$counts")
     if [ -z "$found" ]; then
         echo "FAIL: no function $function in $library" >&2
         status=1
@@ -66,10 +58,10 @@ while IFS= read -r function; do
     [ -n "$function" ] || continue
     listed=0
     for ((i = 0; i < ${#expected[@]}; i += 2)); do
-        [ "${expected[i]}" != "$function" ] || listed=1
+        [ "${expected[i]}(" != "${function%%(*}(" ] || listed=1
     done
     if [ $listed = 0 ]; then
-        echo "FAIL: $function has no row in $0 (how many divisions must it contain?)" >&2
+        echo "FAIL: $function is in no entry of tests/calculator_facts.h (how many divisions must it contain?)" >&2
         status=1
     fi
 done <<<"$formulas"

@@ -1,4 +1,5 @@
 #include "calc/formulas.h"
+#include "calculator_facts.h"
 #include "calculators.h"
 #include "runtime/error.h"
 #include "runtime/floatstatus.h"
@@ -6,6 +7,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cfenv>
 #include <string>
 
@@ -22,6 +24,10 @@ std::string evaluated(const forms::Formula &formula, const Variant &pi, int a, i
     const forms::Inputs in{static_cast<Integer>(a), static_cast<Integer>(b),
                            static_cast<Integer>(c)};
     return runtime::numberText(formula.evaluate(pi, in));
+}
+
+QByteArray bytes(std::string_view text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -170,91 +176,17 @@ void TestFormulas::worked_data() {
     QTest::addColumn<int>("c");
     QTest::addColumn<QByteArray>("expected");
 
-    QStringList covered;
-    auto row = [&covered](const char *name, const char *formula, int a, int b, int c,
-                          const char *expected) {
-        QTest::newRow(name) << QString::fromLatin1(formula) << a << b << c << QByteArray(expected);
-        covered.append(QString::fromLatin1(formula));
-    };
-
-    // The rows named "order" use inputs where another grouping of the same products would print
-    // a different last digit.
-    row("triangle 3 5", "frmTriangleArea", 3, 5, 0, "7.5");
-    row("triangle 1 1", "frmTriangleArea", 1, 1, 0, "0.5");
-    row("triangle 10 7", "frmTriangleArea", 10, 7, 0, "35");
-    row("triangle area beyond 16 bits keeps its half", "frmTriangleArea", 255, 257, 0, "32767.5");
-    row("triangle area far beyond 16 bits", "frmTriangleArea", 300, 300, 0, "45000");
-    row("triangle negative base", "frmTriangleArea", -3, 5, 0, "-7.5");
-    row("triangle 2 4", "frmTriangleArea", 2, 4, 0, "4");
-
-    row("circle 7", "frmCircleArea", 7, 0, 0, "154");
-    row("circle 10", "frmCircleArea", 10, 0, 0, "314.2857142857143");
-    row("circle negative radius", "frmCircleArea", -7, 0, 0, "154");
-    row("circle largest radius", "frmCircleArea", 32767, 0, 0, "3374411194");
-    row("circle order pi times square", "frmCircleArea", 17, 0, 0, "908.2857142857142");
-
-    row("ellipse 7 2", "frmEllipseArea", 7, 2, 0, "44");
-    row("ellipse 3 4", "frmEllipseArea", 3, 4, 0, "37.714285714285715");
-    row("ellipse negative axis", "frmEllipseArea", -3, 4, 0, "-37.714285714285715");
-    row("ellipse order pi times a then b", "frmEllipseArea", 3, 5, 0, "47.142857142857146");
-
-    row("sphere surface 7", "frmSphereArea", 7, 0, 0, "616");
-    row("sphere surface 1", "frmSphereArea", 1, 0, 0, "12.571428571428571");
-    row("sphere surface largest radius", "frmSphereArea", 32767, 0, 0, "13497644776");
-
-    row("cylinder sides open 7 10", "frmCylinderArea/optOpen", 7, 10, 0, "440");
-    row("cylinder sides open zero height", "frmCylinderArea/optOpen", 7, 0, 0, "0");
-    row("cylinder sides open negative radius", "frmCylinderArea/optOpen", -7, 10, 0, "-440");
-    row("cylinder sides open order left to right", "frmCylinderArea/optOpen", 3, 5, 0,
-        "94.28571428571429");
-
-    row("cylinder one side open 7 10", "frmCylinderArea/optOne", 7, 10, 0, "594");
-    row("cylinder one side open zero height", "frmCylinderArea/optOne", 7, 0, 0, "154");
-    row("cylinder one side open negative radius", "frmCylinderArea/optOne", -7, 10, 0, "-286");
-
-    row("cylinder closed 7 10", "frmCylinderArea/optClosed", 7, 10, 0, "748");
-    row("cylinder closed zero height", "frmCylinderArea/optClosed", 7, 0, 0, "308");
-    row("cylinder closed negative radius", "frmCylinderArea/optClosed", -7, 10, 0, "-132");
-    row("cylinder closed order bases then side", "frmCylinderArea/optClosed", 1, 12, 0,
-        "81.71428571428572");
-
-    row("torus surface 1 3", "frmTorusArea", 1, 3, 0, "79.0204081632653");
-    row("torus surface 0 1", "frmTorusArea", 0, 1, 0, "9.877551020408163");
-    row("torus surface radii swapped is negative", "frmTorusArea", 3, 1, 0, "-79.0204081632653");
-    row("torus surface equal radii print plain zero", "frmTorusArea", 5, 5, 0, "0");
-    row("torus surface opposite radii print plain zero", "frmTorusArea", -5, 5, 0, "0");
-    row("torus surface order pi squared times difference", "frmTorusArea", 1, 2, 0,
-        "29.632653061224488");
-
-    row("sphere volume 3", "frmSphereVol", 3, 0, 0, "113.14285714285712");
-    row("sphere volume negative radius", "frmSphereVol", -3, 0, 0, "-113.14285714285712");
-    row("sphere volume largest radius", "frmSphereVol", 32767, 0, 0, "147425775458397.3");
-    row("sphere volume zero radius", "frmSphereVol", 0, 0, 0, "0");
-
-    row("pyramid 10 3", "frmPyramidVol", 10, 3, 0, "10");
-    row("pyramid product just fits", "frmPyramidVol", 181, 181, 0, "10920.333333333332");
-    row("pyramid product exactly the bottom", "frmPyramidVol", -128, 256, 0, "-10922.666666666666");
-    row("pyramid negative base", "frmPyramidVol", -5, 7, 0, "-11.666666666666666");
-    row("pyramid multiplies by one third", "frmPyramidVol", 1, 5, 0, "1.6666666666666665");
-
-    row("ellipsoid 2 3 4", "frmEllipsoidVol", 2, 3, 4, "100.57142857142856");
-    row("ellipsoid 3 3 3 matches sphere", "frmEllipsoidVol", 3, 3, 3, "113.14285714285712");
-    row("ellipsoid order left to right", "frmEllipsoidVol", 1, 35, 36, "5279.999999999998");
-
-    row("cylinder volume 7 10", "frmCylinderVol", 7, 10, 0, "1540");
-    row("cylinder volume order base then height", "frmCylinderVol", 3, 31, 0, "876.8571428571428");
-
-    row("cone 7 3", "frmConeVol", 7, 3, 0, "154");
-    row("cone 5 12", "frmConeVol", 5, 12, 0, "314.2857142857143");
-    row("cone third applied last", "frmConeVol", 1, 3, 0, "3.142857142857143");
-
-    row("torus volume 5 3", "frmTorusVol", 5, 3, 0, "79.0204081632653");
-    row("torus volume radii swapped", "frmTorusVol", 3, 5, 0, "79.0204081632653");
-    row("torus volume inner radius zero", "frmTorusVol", 7, 0, 0, "847");
-    row("torus volume order left to right", "frmTorusVol", 1, 26, 0, "41670.91836734693");
-
-    const QByteArray lacking = testing::lacking(testing::formulaNames(), covered, "worked rows");
-    QVERIFY2(lacking.isEmpty(), lacking.constData());
+    for (const facts::CalculatorFacts &entry : facts::calculators) {
+        for (const facts::FormulaFacts &formula : entry.formulas) {
+            const QString name =
+                QString::fromStdString(facts::formulaName(entry.window, formula.option));
+            for (const facts::Worked &row : formula.worked)
+                QTest::newRow(row.name.data())
+                    << name << row.inputs[0] << row.inputs[1] << row.inputs[2] << bytes(row.result);
+        }
+    }
+    const std::string lacking = facts::lacking({facts::Fact::Worked});
+    QVERIFY2(lacking.empty(), lacking.c_str());
 }
 
 void TestFormulas::worked() {
@@ -271,44 +203,50 @@ void TestFormulas::worked() {
 }
 
 void TestFormulas::overflow_data() {
-    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("window");
     QTest::addColumn<int>("a");
     QTest::addColumn<int>("b");
+    QTest::addColumn<int>("c");
     QTest::addColumn<QByteArray>("operation");
 
-    QStringList covered;
-    const auto row = [&covered](const char *name, const char *formula, int a, int b,
-                                const char *step) {
-        QTest::newRow(name) << QString::fromLatin1(formula) << a << b << QByteArray(step);
-        covered.append(QString::fromLatin1(formula) + ' ' + QString::fromLatin1(step));
-    };
-    row("pyramid product one past the top", "frmPyramidVol", 128, 256, "product");
-    row("pyramid product of the smallest", "frmPyramidVol", -32768, -1, "product");
-    row("torus sum too large", "frmTorusVol", 20000, 20000, "sum");
-    row("torus sum passes and difference overflows", "frmTorusVol", 32767, -1, "difference");
-
-    // Every checked step of the list has a row.
-    const QStringList steps = testing::checkedStepNames();
-    const QByteArray lacking = testing::lacking(steps, covered, "overflow rows");
-    QVERIFY2(lacking.isEmpty(), lacking.constData());
+    for (const facts::CalculatorFacts &entry : facts::calculators) {
+        for (const facts::StepFacts &step : entry.steps) {
+            for (const facts::Overflow &row : step.overflows)
+                QTest::newRow(row.name.data())
+                    << testing::fromView(entry.window) << row.inputs[0] << row.inputs[1]
+                    << row.inputs[2] << bytes(step.step);
+        }
+    }
+    // Every checked step of the list has rows.
+    const std::string lacking = facts::lacking({facts::Fact::Steps});
+    QVERIFY2(lacking.empty(), lacking.c_str());
 }
 
 void TestFormulas::overflow() {
-    QFETCH(QString, formula);
+    QFETCH(QString, window);
     QFETCH(int, a);
     QFETCH(int, b);
+    QFETCH(int, c);
     QFETCH(QByteArray, operation);
 
-    const forms::Formula *evaluate = testing::formulaNamed(formula);
-    QVERIFY2(evaluate, qPrintable("no formula " + formula + " in the list"));
-    try {
-        const std::string result = evaluated(*evaluate, calc::piValue(), a, b, 0);
-        QFAIL(("no overflow raised; the result was " + result).c_str());
-    } catch (const RuntimeError &error) {
-        // The step of the first and second inputs, which the window names by their boxes.
-        QCOMPARE(error.kind(), ErrorKind::StepOverflow);
-        QCOMPARE(QByteArray::fromStdString(error.operation()), operation);
+    // The step overflows in the window's formula, or in one of those its options choose.
+    QStringList raised;
+    for (const QString &name : testing::formulaNames()) {
+        if (name != window && !name.startsWith(window + '/'))
+            continue;
+        try {
+            const std::string result =
+                evaluated(*testing::formulaNamed(name), calc::piValue(), a, b, c);
+            raised.append(name + ": the result " + QString::fromStdString(result));
+        } catch (const RuntimeError &error) {
+            QCOMPARE(error.kind(), ErrorKind::StepOverflow);
+            raised.append(name + ": " + QString::fromStdString(error.operation()));
+        }
     }
+    const QString named = QStringLiteral(": ") + QString::fromLatin1(operation);
+    QVERIFY2(std::any_of(raised.begin(), raised.end(),
+                         [&](const QString &outcome) { return outcome.endsWith(named); }),
+             qPrintable(raised.join(QStringLiteral("; "))));
 }
 
 void TestFormulas::floatStatusTested_data() {
@@ -317,28 +255,15 @@ void TestFormulas::floatStatusTested_data() {
 
     // Every formula has a row: the step its first float-status test guards, or "" for a formula
     // that tests no float status of its own.
-    QStringList covered;
-    const auto row = [&covered](const char *formula, const char *operation) {
-        QTest::newRow(formula) << QString::fromLatin1(formula) << QByteArray(operation);
-        covered.append(QString::fromLatin1(formula));
-    };
-    row("frmTriangleArea", "triangle area");
-    row("frmCircleArea", "");
-    row("frmEllipseArea", "");
-    row("frmSphereArea", "");
-    row("frmCylinderArea/optOpen", "");
-    row("frmCylinderArea/optOne", "");
-    row("frmCylinderArea/optClosed", "");
-    row("frmTorusArea", "torus surface difference");
-    row("frmSphereVol", "constant 4/3");
-    row("frmPyramidVol", "constant 1/3");
-    row("frmEllipsoidVol", "ellipsoid volume");
-    row("frmCylinderVol", "");
-    row("frmConeVol", "constant 1/3");
-    row("frmTorusVol", "constant 1/4");
-    const QByteArray lacking =
-        testing::lacking(testing::formulaNames(), covered, "float-status rows");
-    QVERIFY2(lacking.isEmpty(), lacking.constData());
+    for (const facts::CalculatorFacts &entry : facts::calculators) {
+        for (const facts::FormulaFacts &formula : entry.formulas) {
+            const std::string name = facts::formulaName(entry.window, formula.option);
+            QTest::newRow(name.c_str())
+                << QString::fromStdString(name) << bytes(formula.floatStatus.value_or("<none>"));
+        }
+    }
+    const std::string lacking = facts::lacking({facts::Fact::FloatStatus});
+    QVERIFY2(lacking.empty(), lacking.c_str());
 }
 
 void TestFormulas::floatStatusTested() {

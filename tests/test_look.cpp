@@ -8,7 +8,7 @@
 #include "app/identity.h"
 #include "app/windowset.h"
 #include "assets/assets.h"
-#include "calculators.h"
+#include "calculator_facts.h"
 #include "forms/windows.h"
 #include "formwindow.h"
 #include "runtime/style.h"
@@ -38,6 +38,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 using Window = const runtime::FormDesc *;
@@ -73,136 +75,36 @@ struct Place {
     QRect rect;
 };
 
-const Place places[] = {
-    {"frmMain", "Label1", {16, 16, 73, 41}},
-    {"frmMain", "Label2", {120, 16, 89, 41}},
-    {"frmMain", "cboArea", {16, 56, 97, 21}},
-    {"frmMain", "cboVolume", {120, 56, 97, 21}},
-    {"frmMain", "Label3", {48, 88, 153, 17}},
-    {"frmMain", "cmdExit", {184, 88, 33, 17}},
-    {"frmTriangleArea", "txtbAreaTri", {88, 8, 121, 19}},
-    {"frmTriangleArea", "txthAreaTri", {88, 32, 121, 19}},
-    {"frmTriangleArea", "cmdTriArea", {8, 56, 65, 17}},
-    {"frmTriangleArea", "cmdClear", {168, 88, 41, 17}},
-    {"frmTriangleArea", "cmdBack", {8, 128, 41, 17}},
-    {"frmTriangleArea", "cmdClose", {168, 128, 41, 17}},
-    {"frmTriangleArea", "Label1", {8, 8, 81, 17}},
-    {"frmTriangleArea", "picArea", {8, 88, 145, 17}},
-    {"frmTriangleArea", "Label2", {8, 32, 73, 17}},
-    {"frmTriangleArea", "Label3", {56, 136, 145, 17}},
-    {"frmCircleArea", "txtCircleAreaRadius", {80, 16, 129, 19}},
-    {"frmCircleArea", "cmdCircleArea", {8, 48, 73, 17}},
-    {"frmCircleArea", "cmdClear", {168, 80, 41, 17}},
-    {"frmCircleArea", "cmdBack", {8, 128, 41, 17}},
-    {"frmCircleArea", "cmdExit", {168, 128, 41, 17}},
-    {"frmCircleArea", "Label3", {64, 136, 145, 17}},
-    {"frmCircleArea", "Label1", {8, 16, 81, 17}},
-    {"frmCircleArea", "picArea", {8, 80, 145, 17}},
-    {"frmEllipseArea", "txtEllipseAreaROne", {104, 16, 105, 19}},
-    {"frmEllipseArea", "txtEllipseAreaRTwo", {104, 40, 105, 19}},
-    {"frmEllipseArea", "cmdEllipseArea", {8, 64, 81, 17}},
-    {"frmEllipseArea", "cmdClear", {168, 96, 41, 17}},
-    {"frmEllipseArea", "cmdBack", {8, 128, 41, 17}},
-    {"frmEllipseArea", "cmdExit", {168, 128, 41, 17}},
-    {"frmEllipseArea", "Label3", {56, 136, 145, 17}},
-    {"frmEllipseArea", "Label10", {8, 16, 89, 17}},
-    {"frmEllipseArea", "Label11", {8, 40, 89, 17}},
-    {"frmEllipseArea", "picArea", {8, 96, 137, 17}},
-    {"frmEllipseArea", "Label1", {48, 40, 49, 17}},
-    {"frmSphereArea", "txtAreaSphereRadius", {88, 16, 121, 19}},
-    {"frmSphereArea", "cmdAreaSphere", {8, 48, 65, 17}},
-    {"frmSphereArea", "cmdClear", {168, 80, 41, 17}},
-    {"frmSphereArea", "cmdBack", {8, 128, 41, 17}},
-    {"frmSphereArea", "cmdExit", {168, 128, 41, 17}},
-    {"frmSphereArea", "Label3", {64, 128, 145, 17}},
-    {"frmSphereArea", "Label12", {8, 16, 73, 17}},
-    {"frmSphereArea", "picArea", {8, 80, 137, 17}},
-    {"frmCylinderArea", "txtCylAreaRadius", {104, 0, 105, 19}},
-    {"frmCylinderArea", "txtCylAreaHeight", {104, 24, 105, 19}},
-    {"frmCylinderArea", "optOpen", {8, 48, 89, 13}},
-    {"frmCylinderArea", "optOne", {104, 48, 105, 17}},
-    {"frmCylinderArea", "optClosed", {8, 64, 89, 17}},
-    {"frmCylinderArea", "cmdCylinderArea", {120, 72, 81, 17}},
-    {"frmCylinderArea", "cmdClear", {168, 104, 41, 17}},
-    {"frmCylinderArea", "cmdBack", {8, 128, 41, 17}},
-    {"frmCylinderArea", "cmdExit", {168, 128, 41, 17}},
-    {"frmCylinderArea", "Label3", {64, 136, 145, 17}},
-    {"frmCylinderArea", "Label1", {8, 0, 89, 17}},
-    {"frmCylinderArea", "Label2", {8, 24, 89, 17}},
-    {"frmCylinderArea", "picArea", {8, 104, 105, 17}},
-    {"frmTorusArea", "txtAreaTorusRadius1", {104, 16, 97, 19}},
-    {"frmTorusArea", "txtAreaTorusRadius2", {104, 40, 97, 19}},
-    {"frmTorusArea", "cmdAreaTorus", {8, 64, 65, 17}},
-    {"frmTorusArea", "cmdClear", {168, 88, 41, 17}},
-    {"frmTorusArea", "cmdBack", {8, 128, 41, 17}},
-    {"frmTorusArea", "cmdExit", {168, 128, 41, 17}},
-    {"frmTorusArea", "Label3", {64, 128, 145, 17}},
-    {"frmTorusArea", "Label15", {8, 16, 89, 17}},
-    {"frmTorusArea", "Label16", {8, 40, 89, 17}},
-    {"frmTorusArea", "picArea", {8, 88, 137, 17}},
-    {"frmTorusArea", "Label1", {48, 40, 41, 17}},
-    {"frmSphereVol", "txtVolSphereRadius", {88, 8, 129, 19}},
-    {"frmSphereVol", "cmdVolSphere", {8, 40, 65, 17}},
-    {"frmSphereVol", "cmdClear", {168, 72, 41, 17}},
-    {"frmSphereVol", "cmdBack", {8, 128, 41, 17}},
-    {"frmSphereVol", "cmdExit", {168, 128, 41, 17}},
-    {"frmSphereVol", "Label3", {72, 128, 145, 17}},
-    {"frmSphereVol", "Label19", {8, 8, 89, 17}},
-    {"frmSphereVol", "picVol", {8, 72, 137, 17}},
-    {"frmPyramidVol", "txtVolumePyramidB", {88, 8, 113, 19}},
-    {"frmPyramidVol", "txtVolumePyramidH", {88, 32, 113, 19}},
-    {"frmPyramidVol", "cmdVolPyramid", {8, 56, 65, 17}},
-    {"frmPyramidVol", "cmdClear", {168, 80, 41, 17}},
-    {"frmPyramidVol", "cmdBack", {8, 128, 41, 17}},
-    {"frmPyramidVol", "cmdExit", {168, 128, 41, 17}},
-    {"frmPyramidVol", "Label3", {64, 128, 145, 17}},
-    {"frmPyramidVol", "Label17", {8, 8, 81, 17}},
-    {"frmPyramidVol", "Label18", {8, 32, 81, 17}},
-    {"frmPyramidVol", "picVol", {8, 80, 137, 17}},
-    {"frmEllipsoidVol", "txtVolEllipsoidR1", {96, 8, 113, 19}},
-    {"frmEllipsoidVol", "txtVolEllipsoidR2", {96, 32, 113, 19}},
-    {"frmEllipsoidVol", "txtVolEllipsoidR3", {96, 56, 113, 19}},
-    {"frmEllipsoidVol", "cmdVolEllipsoid", {8, 80, 73, 17}},
-    {"frmEllipsoidVol", "cmdClear", {168, 104, 41, 17}},
-    {"frmEllipsoidVol", "cmdBack", {8, 136, 41, 17}},
-    {"frmEllipsoidVol", "cmdExit", {168, 136, 41, 17}},
-    {"frmEllipsoidVol", "Label3", {64, 136, 145, 17}},
-    {"frmEllipsoidVol", "Label20", {8, 8, 89, 17}},
-    {"frmEllipsoidVol", "Label21", {8, 32, 89, 17}},
-    {"frmEllipsoidVol", "Label22", {8, 56, 89, 17}},
-    {"frmEllipsoidVol", "picVol", {8, 104, 145, 17}},
-    {"frmCylinderVol", "txtVolCylinderR", {88, 8, 113, 19}},
-    {"frmCylinderVol", "txtVolCylinderH", {88, 32, 113, 19}},
-    {"frmCylinderVol", "cmdVolCylinder", {8, 56, 65, 17}},
-    {"frmCylinderVol", "cmdClear", {168, 88, 41, 17}},
-    {"frmCylinderVol", "cmdBack", {8, 128, 41, 17}},
-    {"frmCylinderVol", "cmdExit", {168, 128, 41, 17}},
-    {"frmCylinderVol", "Label3", {56, 136, 145, 17}},
-    {"frmCylinderVol", "Label1", {8, 8, 73, 17}},
-    {"frmCylinderVol", "Label2", {8, 32, 73, 17}},
-    {"frmCylinderVol", "picVol", {8, 88, 129, 17}},
-    {"frmConeVol", "txtVolConeR", {80, 8, 113, 19}},
-    {"frmConeVol", "txtVolConeH", {80, 32, 113, 19}},
-    {"frmConeVol", "cmdVolCone", {8, 56, 65, 17}},
-    {"frmConeVol", "cmdClear", {168, 88, 41, 17}},
-    {"frmConeVol", "cmdBack", {8, 128, 41, 17}},
-    {"frmConeVol", "cmdExit", {168, 128, 41, 17}},
-    {"frmConeVol", "Label3", {72, 136, 145, 17}},
-    {"frmConeVol", "Label1", {8, 8, 89, 17}},
-    {"frmConeVol", "Label2", {8, 32, 89, 17}},
-    {"frmConeVol", "picVol", {8, 88, 129, 17}},
-    {"frmTorusVol", "txtVolTorusR1", {96, 8, 121, 19}},
-    {"frmTorusVol", "txtVolTorusR2", {96, 32, 121, 19}},
-    {"frmTorusVol", "cmdVolTorus", {8, 56, 73, 17}},
-    {"frmTorusVol", "cmdClear", {168, 88, 41, 17}},
-    {"frmTorusVol", "cmdBack", {8, 128, 41, 17}},
-    {"frmTorusVol", "cmdExit", {168, 128, 41, 17}},
-    {"frmTorusVol", "Label3", {72, 136, 145, 17}},
-    {"frmTorusVol", "Label27", {8, 8, 81, 17}},
-    {"frmTorusVol", "Label28", {8, 32, 81, 17}},
-    {"frmTorusVol", "picVol", {8, 88, 153, 17}},
-    {"frmTorusVol", "Label1", {80, 32, 25, 17}},
+// The main window's places; the calculators' are in their entries of the facts.
+const Place mainPlaces[] = {
+    {"frmMain", "Label1", {16, 16, 73, 41}},  {"frmMain", "Label2", {120, 16, 89, 41}},
+    {"frmMain", "cboArea", {16, 56, 97, 21}}, {"frmMain", "cboVolume", {120, 56, 97, 21}},
+    {"frmMain", "Label3", {48, 88, 153, 17}}, {"frmMain", "cmdExit", {184, 88, 33, 17}},
 };
+
+// Returns every window's every control's place: the main window's, then the calculators'.
+const std::vector<Place> &places() {
+    static const std::vector<Place> all = [] {
+        std::vector<Place> rows(std::begin(mainPlaces), std::end(mainPlaces));
+        for (const facts::CalculatorFacts &entry : facts::calculators) {
+            for (const facts::Place &place : entry.places)
+                rows.push_back({entry.window.data(),
+                                place.control.data(),
+                                {place.rect[0], place.rect[1], place.rect[2], place.rect[3]}});
+        }
+        return rows;
+    }();
+    return all;
+}
+
+// Returns the window of the list named `name`, or nullptr.
+Window windowNamed(std::string_view name) {
+    for (const Window id : forms::windows) {
+        if (id->name == name)
+            return id;
+    }
+    return nullptr;
+}
 
 QRect pixelRect(const ControlDesc &c) {
     return {runtime::pixels(c.left), runtime::pixels(c.top), runtime::pixels(c.width),
@@ -426,36 +328,20 @@ private Q_SLOTS:
         QTest::addColumn<Window>("id");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("size");
-        const QSize calculator(217, 155);
         QTest::newRow("frmMain") << &forms::frmMain << "frmMain" << QSize(227, 111);
-        const std::pair<Window, const char *> calculators[] = {
-            {&forms::frmTriangleArea, "frmTriangleArea"},
-            {&forms::frmCircleArea, "frmCircleArea"},
-            {&forms::frmSphereArea, "frmSphereArea"},
-            {&forms::frmCylinderArea, "frmCylinderArea"},
-            {&forms::frmTorusArea, "frmTorusArea"},
-            {&forms::frmSphereVol, "frmSphereVol"},
-            {&forms::frmPyramidVol, "frmPyramidVol"},
-            {&forms::frmEllipsoidVol, "frmEllipsoidVol"},
-            {&forms::frmCylinderVol, "frmCylinderVol"},
-            {&forms::frmConeVol, "frmConeVol"},
-            {&forms::frmTorusVol, "frmTorusVol"},
-        };
-        for (const auto &[id, name] : calculators)
-            QTest::newRow(name) << id << name << calculator;
-        QTest::newRow("frmEllipseArea")
-            << Window(&forms::frmEllipseArea) << "frmEllipseArea" << QSize(216, 157);
-
-        QStringList covered{QStringLiteral("frmMain"), QStringLiteral("frmEllipseArea")};
-        for (const auto &[id, name] : calculators)
-            covered.append(QString::fromLatin1(name));
-        requireEveryWindow(covered, "client-size row");
+        for (const facts::CalculatorFacts &entry : facts::calculators)
+            QTest::newRow(entry.window.data())
+                << windowNamed(entry.window) << fromUtf8(entry.window)
+                << QSize(entry.clientSize[0], entry.clientSize[1]);
+        const std::string lacking = facts::lacking({facts::Fact::ClientSize});
+        QVERIFY2(lacking.empty(), lacking.c_str());
     }
 
     void clientAreaAndHints() {
         QFETCH(Window, id);
         QFETCH(QString, name);
         QFETCH(QSize, size);
+        QVERIFY2(id, qPrintable(name + " is no window of the list"));
         QCOMPARE(fromUtf8(id->name), name);
         QWidget *window = show(id);
         QVERIFY(window);
@@ -506,19 +392,14 @@ private Q_SLOTS:
         QTest::addColumn<Window>("id");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("place");
-        for (const Place &place : places) {
-            const auto window =
-                std::find_if(forms::windows.begin(), forms::windows.end(), [&](Window w) {
-                    return fromUtf8(w->name) == QLatin1String(place.window);
-                });
-            QVERIFY(window != forms::windows.end());
+        for (const Place &place : places()) {
+            const Window window = windowNamed(place.window);
+            QVERIFY2(window, place.window);
             QTest::addRow("%s/%s", place.window, place.control)
-                << *window << QString::fromLatin1(place.control) << place.rect;
+                << window << QString::fromLatin1(place.control) << place.rect;
         }
-        QStringList covered;
-        for (const Place &place : places)
-            covered.append(QString::fromLatin1(place.window));
-        requireEveryWindow(covered, "control places");
+        const std::string lacking = facts::lacking({facts::Fact::Places});
+        QVERIFY2(lacking.empty(), lacking.c_str());
     }
 
     void controlPlaces() {
@@ -562,7 +443,7 @@ private Q_SLOTS:
     void everyControlHasAPlace() {
         for (const Window window : forms::windows) {
             const auto placed =
-                std::count_if(std::begin(places), std::end(places), [&](const Place &p) {
+                std::count_if(places().begin(), places().end(), [&](const Place &p) {
                     return fromUtf8(window->name) == QLatin1String(p.window);
                 });
             QVERIFY2(std::size_t(placed) == window->controls.size(),
@@ -581,43 +462,22 @@ private Q_SLOTS:
     void tabOrder_data() {
         QTest::addColumn<Window>("id");
         QTest::addColumn<QStringList>("order");
-        QStringList covered;
-        const auto row = [&covered](Window id, const QStringList &order) {
-            QTest::newRow(qPrintable(fromUtf8(id->name))) << id << order;
-            covered.append(fromUtf8(id->name));
-        };
-        row(&forms::frmMain, {"cboArea", "cboVolume", "cmdExit"});
-        row(&forms::frmTriangleArea, {"txtbAreaTri", "txthAreaTri", "cmdTriArea", "cmdClear",
-                                      "cmdBack", "cmdClose", "picArea"});
-        row(&forms::frmCircleArea,
-            {"txtCircleAreaRadius", "cmdCircleArea", "cmdClear", "cmdBack", "cmdExit", "picArea"});
-        row(&forms::frmEllipseArea, {"txtEllipseAreaROne", "txtEllipseAreaRTwo", "cmdEllipseArea",
-                                     "cmdClear", "cmdBack", "cmdExit", "picArea"});
-        row(&forms::frmSphereArea,
-            {"txtAreaSphereRadius", "cmdAreaSphere", "cmdClear", "cmdBack", "cmdExit", "picArea"});
-        row(&forms::frmCylinderArea,
-            {"txtCylAreaRadius", "txtCylAreaHeight", "optOpen", "optOne", "optClosed",
-             "cmdCylinderArea", "cmdClear", "cmdBack", "cmdExit", "picArea"});
-        row(&forms::frmTorusArea, {"txtAreaTorusRadius1", "txtAreaTorusRadius2", "cmdAreaTorus",
-                                   "cmdClear", "cmdBack", "cmdExit", "picArea"});
-        row(&forms::frmSphereVol,
-            {"txtVolSphereRadius", "cmdVolSphere", "cmdClear", "cmdBack", "cmdExit", "picVol"});
-        row(&forms::frmPyramidVol, {"txtVolumePyramidB", "txtVolumePyramidH", "cmdVolPyramid",
-                                    "cmdClear", "cmdBack", "cmdExit", "picVol"});
-        row(&forms::frmEllipsoidVol,
-            {"txtVolEllipsoidR1", "txtVolEllipsoidR2", "txtVolEllipsoidR3", "cmdVolEllipsoid",
-             "cmdClear", "cmdBack", "cmdExit", "picVol"});
-        row(&forms::frmCylinderVol, {"txtVolCylinderR", "txtVolCylinderH", "cmdVolCylinder",
-                                     "cmdClear", "cmdBack", "cmdExit", "picVol"});
-        row(&forms::frmConeVol, {"txtVolConeR", "txtVolConeH", "cmdVolCone", "cmdClear", "cmdBack",
-                                 "cmdExit", "picVol"});
-        row(&forms::frmTorusVol, {"txtVolTorusR1", "txtVolTorusR2", "cmdVolTorus", "cmdClear",
-                                  "cmdBack", "cmdExit", "picVol"});
-        requireEveryWindow(covered, "tab order");
+        QTest::newRow("frmMain") << Window(&forms::frmMain)
+                                 << QStringList{"cboArea", "cboVolume", "cmdExit"};
+        for (const facts::CalculatorFacts &entry : facts::calculators) {
+            QStringList order;
+            for (const std::string_view name : entry.tabOrder)
+                order.append(fromUtf8(name));
+            QTest::newRow(entry.window.data()) << windowNamed(entry.window) << order;
+        }
+        const std::string lacking = facts::lacking({facts::Fact::TabOrder});
+        QVERIFY2(lacking.empty(), lacking.c_str());
     }
+
     void tabOrder() {
         QFETCH(Window, id);
         QFETCH(QStringList, order);
+        QVERIFY2(id, "no window of the list");
         QWidget *window = show(id);
         QVERIFY(window);
         QWidget *first = window->findChild<QWidget *>(order.first(), Qt::FindDirectChildrenOnly);
@@ -1393,16 +1253,6 @@ private Q_SLOTS:
 
 private:
     QWidget *windowOf(Window id) const { return testing::windowOf(*id); }
-
-    // Fails the running _data function, naming each window of the list that `covered` (window
-    // names of its literal rows) leaves out.
-    static void requireEveryWindow(const QStringList &covered, const char *what) {
-        QStringList all;
-        for (const Window id : forms::windows)
-            all.append(fromUtf8(id->name));
-        const QByteArray lacking = testing::lacking(all, covered, what);
-        QVERIFY2(lacking.isEmpty(), lacking.constData());
-    }
 };
 
 int main(int argc, char *argv[]) {

@@ -1,5 +1,6 @@
 // Start-up, the window switch, Back, the selectors' rules and the ways the program ends.
 
+#include "calculator_facts.h"
 #include "calculators.h"
 #include "gui.h"
 
@@ -14,26 +15,29 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 using testing::control;
 
 namespace {
 
-// The shapes in the fixed window order: each selector's items in its order, the window each
-// opens after the main window.
+// The shapes in the fixed window order, as the facts list the calculators: each selector's
+// items in its order, the window each opens after the main window.
 struct Shape {
     const char *selector;
     const char *item;
     const char *window;
 };
-const Shape shapes[] = {
-    {"cboArea", "Triangle", "frmTriangleArea"},    {"cboArea", "Circle", "frmCircleArea"},
-    {"cboArea", "Ellipse", "frmEllipseArea"},      {"cboArea", "Sphere", "frmSphereArea"},
-    {"cboArea", "Cylinder", "frmCylinderArea"},    {"cboArea", "Torus", "frmTorusArea"},
-    {"cboVolume", "Sphere", "frmSphereVol"},       {"cboVolume", "Pyramid", "frmPyramidVol"},
-    {"cboVolume", "Ellipsoid", "frmEllipsoidVol"}, {"cboVolume", "Cylinder", "frmCylinderVol"},
-    {"cboVolume", "Cone", "frmConeVol"},           {"cboVolume", "Torus", "frmTorusVol"},
-};
+const std::vector<Shape> &shapeRows() {
+    static const std::vector<Shape> rows = [] {
+        std::vector<Shape> all;
+        for (const facts::CalculatorFacts &entry : facts::calculators)
+            all.push_back({entry.shape[0].data(), entry.shape[1].data(), entry.window.data()});
+        return all;
+    }();
+    return rows;
+}
 
 // Returns how many calculators of the list the selector names.
 int itemsOf(std::string_view selector) {
@@ -68,7 +72,7 @@ private Q_SLOTS:
         QCOMPARE(testing::visibleWindows(), QStringList{QStringLiteral("frmMain")});
         for (const char *name : {"cboArea", "cboVolume"}) {
             QStringList items;
-            for (const Shape &shape : shapes) {
+            for (const Shape &shape : shapeRows()) {
                 if (QByteArray(shape.selector) == name)
                     items.append(shape.item);
             }
@@ -86,7 +90,7 @@ private Q_SLOTS:
 
     void theWindowsStandInTheFixedOrder() {
         QStringList expected{QStringLiteral("frmMain")};
-        for (const Shape &shape : shapes)
+        for (const Shape &shape : shapeRows())
             expected.append(shape.window);
         QStringList listed;
         for (const runtime::FormDesc *window : forms::windows)
@@ -99,15 +103,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("selectorName");
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("window");
-        QStringList covered;
-        for (const Shape &shape : shapes) {
+        for (const Shape &shape : shapeRows())
             QTest::addRow("%s %s", shape.selector, shape.item)
                 << shape.selector << shape.item << shape.window;
-            covered.append(shape.window);
-        }
-        const QByteArray lacking =
-            testing::lacking(testing::calculatorNames(), covered, "shape rows");
-        QVERIFY2(lacking.isEmpty(), lacking.constData());
+        const std::string lacking = facts::lacking({facts::Fact::Shape});
+        QVERIFY2(lacking.empty(), lacking.c_str());
     }
 
     void choosingAShapeOpensItsWindow() {

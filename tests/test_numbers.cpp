@@ -139,6 +139,8 @@ private Q_SLOTS:
 
     void errorReport_data();
     void errorReport();
+    void stepOverflowWords_data();
+    void stepOverflowWords();
     void raiseFunctions_data();
     void raiseFunctions();
 
@@ -615,6 +617,45 @@ void TestNumbers::errorReport() {
     // The report survives copying and the object it was read from going away.
     const RuntimeError copy = error;
     QCOMPARE(QByteArray(copy.what()), report);
+}
+
+void TestNumbers::stepOverflowWords_data() {
+    QTest::addColumn<QByteArray>("step");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QByteArray>("earlier"); // as stepValue named it; "" for none
+    QTest::addColumn<QByteArray>("report");
+
+    QTest::newRow("two boxes") << QByteArray("product")
+                               << QStringList{"Enter base Area", "Enter Height"} << QByteArray()
+                               << QByteArray("The product of \"Enter base Area\" and "
+                                             "\"Enter Height\" is outside the range -32768 to "
+                                             "32767.");
+    QTest::newRow("one box") << QByteArray("square") << QStringList{"Enter Radius"} << QByteArray()
+                             << QByteArray("The square of \"Enter Radius\" is outside the range "
+                                           "-32768 to 32767.");
+    QTest::newRow("three boxes")
+        << QByteArray("product") << QStringList{"Enter Length", "Enter Width", "Enter Height"}
+        << QByteArray()
+        << QByteArray("The product of \"Enter Length\", \"Enter Width\" and \"Enter Height\" "
+                      "is outside the range -32768 to 32767.");
+    QTest::newRow("a box and an earlier step")
+        << QByteArray("product") << QStringList{"Enter Height"}
+        << QByteArray("the sum of \"Enter Side a\" and \"Enter Side b\"")
+        << QByteArray("The product of \"Enter Height\" and the sum of \"Enter Side a\" and "
+                      "\"Enter Side b\" is outside the range -32768 to 32767.");
+}
+
+void TestNumbers::stepOverflowWords() {
+    QFETCH(QByteArray, step);
+    QFETCH(QStringList, captions);
+    QFETCH(QByteArray, earlier);
+    QFETCH(QByteArray, report);
+
+    std::vector<std::string> parts;
+    for (const QString &caption : captions)
+        parts.push_back(caption.toStdString());
+    const std::string value = runtime::stepValue(step.toStdString(), parts, earlier.toStdString());
+    QCOMPARE(QByteArray::fromStdString(runtime::stepOverflowReport(value)), report);
 }
 
 void TestNumbers::raiseFunctions_data() {

@@ -1,6 +1,7 @@
 // The calculator windows driven as a person uses them: typing into the boxes, clicking
 // Calculate, Clear and Back, reading the output box and answering the message boxes.
 
+#include "calculator_facts.h"
 #include "calculators.h"
 #include "gui.h"
 
@@ -19,7 +20,10 @@
 #include <QtGui/qpa/qplatformintegration.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <string>
+#include <string_view>
 
 using Window = const runtime::FormDesc *;
 using testing::control;
@@ -107,8 +111,14 @@ QString inputReport(const QString &caption, const QString &number) {
     return QStringLiteral("\"%1\": %2").arg(caption, number) + range;
 }
 
-QString stepReport(const QString &step, const QString &first, const QString &second) {
-    return QStringLiteral("The %1 of \"%2\" and \"%3\"").arg(step, first, second) + range;
+// Returns the texts typed for `inputs` into a window's boxes, as many as its entry of the
+// facts has captions.
+QStringList typed(std::string_view window, const std::array<int, 3> &inputs) {
+    const facts::CalculatorFacts *entry = facts::of(window);
+    QStringList texts;
+    for (std::size_t i = 0; entry && i < entry->captions.size() && i < inputs.size(); ++i)
+        texts.append(QString::number(inputs[i]));
+    return texts;
 }
 
 // Returns the record of a calculator window of the list.
@@ -205,31 +215,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("result");
 
-        QStringList covered;
-        const auto row = [&covered](const char *name, const char *window, QStringList inputs,
-                                    const char *option, const char *result) {
+        const auto row = [](const char *name, const char *window, QStringList inputs,
+                            const char *option, const char *result) {
             QTest::newRow(name) << window << inputs << option << result;
-            covered.append(*option ? QStringLiteral("%1/%2").arg(window, option) : window);
         };
-        // Worked values, one at least for every formula.
-        row("triangle 3 5", "frmTriangleArea", {"3", "5"}, "", "7.5");
-        row("triangle 1 1", "frmTriangleArea", {"1", "1"}, "", "0.5");
-        row("triangle 255 257", "frmTriangleArea", {"255", "257"}, "", "32767.5");
-        row("triangle 300 300", "frmTriangleArea", {"300", "300"}, "", "45000");
-        row("circle 7", "frmCircleArea", {"7"}, "", "154");
-        row("circle 10", "frmCircleArea", {"10"}, "", "314.2857142857143");
-        row("ellipse 3 4", "frmEllipseArea", {"3", "4"}, "", "37.714285714285715");
-        row("sphere surface 7", "frmSphereArea", {"7"}, "", "616");
-        row("cylinder sides open", "frmCylinderArea", {"7", "10"}, "optOpen", "440");
-        row("cylinder one side open", "frmCylinderArea", {"7", "10"}, "optOne", "594");
-        row("cylinder sides closed", "frmCylinderArea", {"7", "10"}, "optClosed", "748");
-        row("torus surface 1 3", "frmTorusArea", {"1", "3"}, "", "79.0204081632653");
-        row("sphere volume 3", "frmSphereVol", {"3"}, "", "113.14285714285712");
-        row("pyramid 10 3", "frmPyramidVol", {"10", "3"}, "", "10");
-        row("ellipsoid 2 3 4", "frmEllipsoidVol", {"2", "3", "4"}, "", "100.57142857142856");
-        row("cylinder volume 7 10", "frmCylinderVol", {"7", "10"}, "", "1540");
-        row("cone 5 12", "frmConeVol", {"5", "12"}, "", "314.2857142857143");
-        row("torus volume 5 3", "frmTorusVol", {"5", "3"}, "", "79.0204081632653");
+        // The worked results of every formula.
+        for (const facts::CalculatorFacts &entry : facts::calculators) {
+            for (const facts::FormulaFacts &formula : entry.formulas) {
+                for (const facts::Worked &worked : formula.worked)
+                    QTest::newRow(worked.name.data())
+                        << testing::fromView(entry.window) << typed(entry.window, worked.inputs)
+                        << testing::fromView(formula.option) << testing::fromView(worked.result);
+            }
+        }
+        const std::string lacking = facts::lacking({facts::Fact::Worked});
+        QVERIFY2(lacking.empty(), lacking.c_str());
 
         // What the box holds is read as a number at its start, rounded half to even.
         row("text after the number", "frmCircleArea", {"12abc"}, "", "452.57142857142856");
@@ -254,10 +254,6 @@ private Q_SLOTS:
         row("zero cylinder volume 0 -5", "frmCylinderVol", {"0", "-5"}, "", "0");
         row("zero cone 0 -5", "frmConeVol", {"0", "-5"}, "", "0");
         row("zero torus volume -3 -3", "frmTorusVol", {"-3", "-3"}, "", "0");
-
-        const QByteArray lacking =
-            testing::lacking(testing::formulaNames(), covered, "worked rows");
-        QVERIFY2(lacking.isEmpty(), lacking.constData());
     }
 
     void calculateShowsTheResult() {
@@ -386,45 +382,49 @@ private Q_SLOTS:
         QTest::addColumn<QString>("result");
         QTest::addColumn<QStringList>("wrong");
         QTest::addColumn<QString>("report");
-        QTest::addColumn<int>("box"); // the box that takes the focus after the report
+        QTest::addColumn<QString>("box"); // the box that takes the focus after the report
 
         const QString radius = QStringLiteral("Enter Radius");
-        QTest::newRow("circle 40000") << "frmCircleArea" << QStringList{"7"} << "154"
-                                      << QStringList{"40000"} << inputReport(radius, "40000") << 0;
+        QTest::newRow("circle 40000")
+            << "frmCircleArea" << QStringList{"7"} << "154" << QStringList{"40000"}
+            << inputReport(radius, "40000") << "txtCircleAreaRadius";
         QTest::newRow("circle 32767.5 rounds out of range")
             << "frmCircleArea" << QStringList{"7"} << "154" << QStringList{"32767.5"}
-            << inputReport(radius, "32767.5") << 0;
+            << inputReport(radius, "32767.5") << "txtCircleAreaRadius";
         QTest::newRow("cylinder volume, second box")
             << "frmCylinderVol" << QStringList{"7", "10"} << "1540" << QStringList{"7", "40000"}
-            << inputReport(QStringLiteral("Enter Height"), "40000") << 1;
+            << inputReport(QStringLiteral("Enter Height"), "40000") << "txtVolCylinderH";
         QTest::newRow("ellipse, second box negative, the number as read")
             << "frmEllipseArea" << QStringList{"3", "4"} << "37.714285714285715"
             << QStringList{"3", "-4e4abc"}
-            << inputReport(QStringLiteral("Enter Radius II"), "-40000") << 1;
+            << inputReport(QStringLiteral("Enter Radius II"), "-40000") << "txtEllipseAreaRTwo";
         QTest::newRow("cone, both boxes: the first is reported")
             << "frmConeVol" << QStringList{"5", "12"} << "314.2857142857143"
-            << QStringList{"40000", "1e9"} << inputReport(radius, "40000") << 0;
+            << QStringList{"40000", "1e9"} << inputReport(radius, "40000") << "txtVolConeR";
         QTest::newRow("cylinder surface with an option")
             << "frmCylinderArea" << QStringList{"7", "10"} << "748" << QStringList{"40000", "10"}
-            << inputReport(radius, "40000") << 0;
-        // Every checked step of the list has a row, its overflow reported as its boxes'.
-        const QStringList steps = testing::checkedStepNames();
-        QStringList covered;
-        const auto stepRow = [&covered](const char *name, const char *window, QStringList valid,
-                                        const char *result, QStringList wrong, const char *step,
-                                        const char *first, const char *second) {
-            QTest::newRow(name) << window << valid << result << wrong
-                                << stepReport(step, first, second) << 0;
-            covered.append(QStringLiteral("%1 %2").arg(window, step));
-        };
-        stepRow("pyramid product 128 x 256", "frmPyramidVol", {"10", "3"}, "10", {"128", "256"},
-                "product", "Enter base Area", "Enter Height");
-        stepRow("torus volume sum 20000 + 20000", "frmTorusVol", {"5", "3"}, "79.0204081632653",
-                {"20000", "20000"}, "sum", "Enter Radius I", "Enter Radius II");
-        stepRow("torus volume difference 32767 - -1", "frmTorusVol", {"5", "3"}, "79.0204081632653",
-                {"32767", "-1"}, "difference", "Enter Radius I", "Enter Radius II");
-        const QByteArray lacking = testing::lacking(steps, covered, "step overflow rows");
-        QVERIFY2(lacking.isEmpty(), lacking.constData());
+            << inputReport(radius, "40000") << "txtCylAreaRadius";
+        // Every checked step of the list has rows, its overflow reported as the boxes' it
+        // combines, the focus going to the first; before each, a worked result of the formula.
+        for (const facts::CalculatorFacts &entry : facts::calculators) {
+            const QString window = testing::fromView(entry.window);
+            const QStringList options = optionsOf(window);
+            const facts::FormulaFacts *formula =
+                facts::formulaOf(entry.window, options.isEmpty() ? std::string_view()
+                                                                 : entry.formulas.back().option);
+            for (const facts::StepFacts &step : entry.steps) {
+                for (const facts::Overflow &overflow : step.overflows) {
+                    QVERIFY2(formula && !formula->worked.empty(), overflow.name.data());
+                    const facts::Worked &worked = formula->worked.front();
+                    QTest::newRow(overflow.name.data())
+                        << window << typed(entry.window, worked.inputs)
+                        << testing::fromView(worked.result) << typed(entry.window, overflow.inputs)
+                        << testing::fromView(step.report) << testing::fromView(step.boxes.front());
+                }
+            }
+        }
+        const std::string lacking = facts::lacking({facts::Fact::Steps, facts::Fact::Worked});
+        QVERIFY2(lacking.empty(), lacking.c_str());
     }
 
     void anInputErrorIsReportedAndCanBeCorrected() {
@@ -433,7 +433,7 @@ private Q_SLOTS:
         QFETCH(QString, result);
         QFETCH(QStringList, wrong);
         QFETCH(QString, report);
-        QFETCH(int, box);
+        QFETCH(QString, box);
         const Page page = open(window);
         QVERIFY(complete(page));
         const QStringList options = optionsOf(window);
@@ -455,9 +455,10 @@ private Q_SLOTS:
         QCOMPARE(testing::visibleWindows(), QStringList{window});
         QCOMPARE(page.output->shownLine(), QString());
         QCOMPARE(accessibleText(page.output, QAccessible::Name), QString());
-        QLineEdit *named = page.inputs[box];
+        QLineEdit *named = page.window->findChild<QLineEdit *>(box);
+        QVERIFY(page.inputs.contains(named));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(named));
-        QCOMPARE(named->text(), wrong[box]);
+        QCOMPARE(named->text(), wrong[page.inputs.indexOf(named)]);
         QCOMPARE(named->selectedText(), named->text());
 
         QVERIFY(fill(page, valid));
@@ -600,37 +601,26 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("options"); // chosen in this order before looking
         QTest::addColumn<QString>("sentence");
 
-        QStringList covered;
-        const auto row = [&covered](const char *name, const char *window, QStringList options,
-                                    const char *sentence) {
-            QTest::newRow(name) << window << options << QString::fromUtf8(sentence);
-            covered.append(window);
-        };
-        row("triangle", "frmTriangleArea", {}, "A = ½ × b × h");
-        row("circle", "frmCircleArea", {}, "A = π × r², with π = 22/7");
-        row("ellipse", "frmEllipseArea", {}, "A = π × a × b, with π = 22/7");
-        row("sphere surface", "frmSphereArea", {}, "A = 4π × r², with π = 22/7");
-        row("cylinder surface, no option: all three", "frmCylinderArea", {},
-            "Sides Open: A = 2πrh; One Side Open: A = πr² + 2πrh; "
-            "Sides Closed: A = 2πr² + 2πrh, with π = 22/7");
-        row("cylinder surface, sides open", "frmCylinderArea", {"optOpen"},
-            "A = 2πrh, with π = 22/7");
-        row("cylinder surface, one side open", "frmCylinderArea", {"optOne"},
-            "A = πr² + 2πrh, with π = 22/7");
-        row("cylinder surface, sides closed after another option", "frmCylinderArea",
-            {"optOne", "optClosed"}, "A = 2πr² + 2πrh, with π = 22/7");
-        row("torus surface", "frmTorusArea", {}, "A = π² × (R2² − R1²), with π = 22/7");
-        row("sphere volume", "frmSphereVol", {}, "V = 4/3 × π × r³, with π = 22/7");
-        row("pyramid", "frmPyramidVol", {}, "V = 1/3 × B × H");
-        row("ellipsoid", "frmEllipsoidVol", {}, "V = 4/3 × π × a × b × c, with π = 22/7");
-        row("cylinder volume", "frmCylinderVol", {}, "V = π × r² × h, with π = 22/7");
-        row("cone", "frmConeVol", {}, "V = 1/3 × π × r² × h, with π = 22/7");
-        row("torus volume", "frmTorusVol", {},
-            "V = ¼ × π² × (R1 + R2) × (R1 − R2)², with π = 22/7");
-
-        const QByteArray lacking =
-            testing::lacking(testing::calculatorNames(), covered, "formula rows");
-        QVERIFY2(lacking.isEmpty(), lacking.constData());
+        for (const facts::CalculatorFacts &entry : facts::calculators) {
+            const QString window = testing::fromView(entry.window);
+            if (!entry.sentenceBeforeAnOption.empty())
+                QTest::addRow("%s, no option: all", entry.window.data())
+                    << window << QStringList{} << testing::fromView(entry.sentenceBeforeAnOption);
+            QString before; // the last option is chosen after another
+            for (const facts::FormulaFacts &formula : entry.formulas) {
+                const QString option = testing::fromView(formula.option);
+                QStringList options;
+                if (!option.isEmpty())
+                    options.append(&formula == &entry.formulas.back() && !before.isEmpty()
+                                       ? QStringList{before, option}
+                                       : QStringList{option});
+                QTest::addRow("%s", facts::formulaName(entry.window, formula.option).c_str())
+                    << window << options << testing::fromView(formula.sentence);
+                before = option;
+            }
+        }
+        const std::string lacking = facts::lacking({facts::Fact::Sentence});
+        QVERIFY2(lacking.empty(), lacking.c_str());
     }
 
     void eachPageTellsItsFormula() {
@@ -792,27 +782,14 @@ private Q_SLOTS:
     void eachInputBoxIsNamedByItsCaption_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QStringList>("captions");
-        QStringList covered;
-        const auto row = [&covered](const char *window, QStringList captions) {
-            QTest::newRow(window) << window << captions;
-            covered.append(window);
-        };
-        row("frmTriangleArea", {"Enter Base", "Enter Height"});
-        row("frmCircleArea", {"Enter Radius"});
-        row("frmEllipseArea", {"Enter Radius I", "Enter Radius II"});
-        row("frmSphereArea", {"Enter Radius"});
-        row("frmCylinderArea", {"Enter Radius", "Enter Height"});
-        row("frmTorusArea", {"Enter Radius I", "Enter Radius II"});
-        row("frmSphereVol", {"Enter Radius"});
-        row("frmPyramidVol", {"Enter base Area", "Enter Height"});
-        row("frmEllipsoidVol", {"Enter Radius I", "Enter Radius II", "Enter Radius III"});
-        row("frmCylinderVol", {"Enter Radius", "Enter Height"});
-        row("frmConeVol", {"Enter Radius", "Enter Height"});
-        row("frmTorusVol", {"Enter Radius I", "Enter Radius II"});
-
-        const QByteArray lacking =
-            testing::lacking(testing::calculatorNames(), covered, "caption rows");
-        QVERIFY2(lacking.isEmpty(), lacking.constData());
+        for (const facts::CalculatorFacts &entry : facts::calculators) {
+            QStringList captions;
+            for (const std::string_view caption : entry.captions)
+                captions.append(testing::fromView(caption));
+            QTest::newRow(entry.window.data()) << testing::fromView(entry.window) << captions;
+        }
+        const std::string lacking = facts::lacking({facts::Fact::Captions});
+        QVERIFY2(lacking.empty(), lacking.c_str());
     }
 
     void eachInputBoxIsNamedByItsCaption() {

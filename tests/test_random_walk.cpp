@@ -4,6 +4,7 @@
 // HELMIRA_WALK_SEED replays a walk (the seed is printed at the start of every run);
 // HELMIRA_WALK_STEPS changes its length.
 
+#include "calculator_facts.h"
 #include "gui.h"
 
 #include "calc/formulas.h"
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -30,6 +32,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using calc::Integer;
@@ -74,6 +77,10 @@ int itemsOf(const QString &selector) {
             return selector ==
                    QLatin1String(c->entry.selector.data(), qsizetype(c->entry.selector.size()));
         }));
+}
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString windowName(Window id) {
@@ -217,12 +224,49 @@ public:
 
     // Performs one action and checks the program afterwards; returns what went wrong, if any.
     QString step() {
-        m_expectedBoxes.clear();
-        QString failure = act();
-        if (failure.isEmpty())
-            failure = check();
-        return failure;
+        return perform([this] { return act(); });
     }
+
+    // Reaches, one by one, each checked step of the facts whose overflow the walk has not: to
+    // its window, its overflowing inputs typed, Calculate, every action checked as in the walk.
+    // Returns what went wrong, if anything.
+    QString reachTheRest() {
+        for (const facts::CalculatorFacts &entry : facts::calculators) {
+            while (const facts::StepFacts *step = stepToReach(entry)) {
+                const QString name = fromView(entry.window) + ' ' + fromView(step->step);
+                if (step->overflows.empty())
+                    return name + QStringLiteral(" has no overflowing inputs in the facts");
+                const auto before =
+                    m_reached[std::string(entry.window) + " " + std::string(step->step)];
+                QString failure;
+                if (m_expectedWindow != fromView(entry.window)) {
+                    if (m_expectedWindow != QLatin1String("frmMain"))
+                        failure = perform([&] {
+                            press(widget<QPushButton>(visiblePage().id, "cmdBack"));
+                            m_expectedWindow = QStringLiteral("frmMain");
+                            return QString();
+                        });
+                    if (failure.isEmpty())
+                        failure = perform([&] { return chooseShape(entry); });
+                }
+                if (failure.isEmpty())
+                    failure = perform(
+                        [&] { return calculateOverflow(visiblePage(), step->overflows.front()); });
+                if (!failure.isEmpty())
+                    return name + QStringLiteral(": ") + failure;
+                const std::string key = std::string(entry.window) + " " + std::string(step->step);
+                if (m_reached[key] == before)
+                    return name + QStringLiteral(": its overflowing inputs did not overflow it");
+                ++m_closingPass[key];
+            }
+        }
+        return {};
+    }
+
+    // Returns how often the walk reached each checked step's overflow, and how many of those
+    // the closing pass brought, by "window step".
+    const std::map<std::string, int> &reached() const { return m_reached; }
+    const std::map<std::string, int> &closingPass() const { return m_closingPass; }
 
     QString visible() const {
         const QStringList shown = testing::visibleWindows();
@@ -230,6 +274,15 @@ public:
     }
 
 private:
+    // Performs an action and checks the program afterwards; returns what went wrong, if any.
+    QString perform(const std::function<QString()> &action) {
+        m_expectedBoxes.clear();
+        QString failure = action();
+        if (failure.isEmpty())
+            failure = check();
+        return failure;
+    }
+
     template <class Widget> Widget *widget(Window id, const char *name) {
         return testing::control<Widget>(*id, name);
     }
@@ -243,6 +296,13 @@ private:
     // --- the main window -------------------------------------------------------------------
 
     QString actOnMain() {
+        // Now and then, to a window with a checked step whose overflow is not reached yet.
+        if (m_texts.chance(10)) {
+            for (const facts::CalculatorFacts &entry : facts::calculators) {
+                if (stepToReach(entry))
+                    return chooseShape(entry);
+            }
+        }
         const char *name = m_texts.chance(50) ? "cboArea" : "cboVolume";
         QComboBox *combo = widget<QComboBox>(&forms::frmMain, name);
         const int roll = m_texts.below(100);
@@ -257,6 +317,16 @@ private:
             return typeIntoSelector(combo);
         QTest::keyClick(combo, down ? Qt::Key_Down : Qt::Key_Up);
         return opened(combo, target);
+    }
+
+    // Chooses the window of a calculator's entry in its selector.
+    QString chooseShape(const facts::CalculatorFacts &entry) {
+        QComboBox *combo = widget<QComboBox>(&forms::frmMain, entry.shape[0].data());
+        const int row = combo ? combo->findText(fromView(entry.shape[1])) : -1;
+        if (row < 0)
+            return QStringLiteral("no item %1 for %2")
+                .arg(fromView(entry.shape[1]), fromView(entry.window));
+        return choose(combo, row);
     }
 
     QString choose(QComboBox *combo, int row) {
@@ -334,6 +404,9 @@ private:
 
     QString actOnCalculator() {
         const Page &page = visiblePage();
+        // Now and then, toward a checked step whose overflow the walk has not reached yet.
+        if (const facts::Overflow *overflow = unreached(page); overflow && m_texts.chance(10))
+            return calculateOverflow(page, *overflow);
         const int roll = m_texts.below(100);
         if (roll < 45)
             return typeIntoBox(
@@ -405,6 +478,42 @@ private:
         return testing::windowOf(*page.id)->findChild<OutputBox *>();
     }
 
+    // Returns the first checked step of an entry whose overflow the walk has not reached, or
+    // nullptr.
+    const facts::StepFacts *stepToReach(const facts::CalculatorFacts &entry) const {
+        for (const facts::StepFacts &step : entry.steps) {
+            const auto count =
+                m_reached.find(std::string(entry.window) + " " + std::string(step.step));
+            if (count == m_reached.end() || count->second == 0)
+                return &step;
+        }
+        return nullptr;
+    }
+
+    // Returns inputs of the facts that overflow a step of the page not reached yet, or nullptr.
+    const facts::Overflow *unreached(const Page &page) const {
+        const facts::CalculatorFacts *entry = facts::of(page.id->name);
+        const facts::StepFacts *step = entry ? stepToReach(*entry) : nullptr;
+        return step && !step->overflows.empty() ? &step->overflows.front() : nullptr;
+    }
+
+    // Types the inputs into the page's boxes, chooses an option where none is chosen, and
+    // presses Calculate.
+    QString calculateOverflow(const Page &page, const facts::Overflow &overflow) {
+        for (std::size_t i = 0; i < page.inputs.size() && i < overflow.inputs.size(); ++i) {
+            QLineEdit *box = widget<QLineEdit>(page.id, page.inputs[i]);
+            box->clear();
+            type(box, QString::number(overflow.inputs[i]));
+        }
+        const std::vector<const char *> options = optionsOf(page);
+        if (!options.empty() &&
+            std::none_of(options.begin(), options.end(), [&](const char *option) {
+                return widget<QRadioButton>(page.id, option)->isChecked();
+            }))
+            QTest::mouseClick(widget<QRadioButton>(page.id, options.back()), Qt::LeftButton);
+        return calculate(page);
+    }
+
     // Returns the option buttons that choose the page's formula; none for most.
     static std::vector<const char *> optionsOf(const Page &page) {
         std::vector<const char *> names;
@@ -452,26 +561,19 @@ private:
                 line = QString::fromStdString(
                     runtime::numberText(formula->evaluate(calc::piValue(), values)));
             } catch (const RuntimeError &error) {
-                const forms::CheckedStep *step = nullptr;
-                for (const forms::CheckedStep &checked : page.id->checkedSteps) {
-                    if (!checked.step.empty() && checked.step == error.operation())
-                        step = &checked;
-                }
-                if (error.kind() != runtime::ErrorKind::StepOverflow || !step) {
+                if (error.kind() != runtime::ErrorKind::StepOverflow) {
                     m_expectedBoxes.push_back({QStringLiteral("errorReport"), error.what()});
                 } else {
-                    // Reported with the captions of the boxes the step combines, as the record
-                    // gives them; the focus goes to the first.
-                    const auto caption = [&](std::string_view box) {
-                        return widget<QLineEdit>(page.id, box.data())
-                            ->accessibleName()
-                            .toStdString();
-                    };
+                    // Reported as the facts say, not as the record under test does: with the
+                    // boxes the step combines, the focus going to the first.
+                    const std::string key = std::string(page.id->name) + " " + error.operation();
+                    const facts::StepFacts *step = facts::stepOf(page.id->name, error.operation());
+                    if (!step || step->boxes.empty())
+                        return QStringLiteral("%1 has no facts").arg(QString::fromStdString(key));
                     m_expectedBoxes.push_back(
-                        {QStringLiteral("errorReport"),
-                         QString::fromStdString(runtime::stepOverflowReport(
-                             error.operation(), caption(step->first), caption(step->second)))});
-                    focus = widget<QLineEdit>(page.id, step->first.data());
+                        {QStringLiteral("errorReport"), fromView(step->report)});
+                    focus = widget<QLineEdit>(page.id, step->boxes.front().data());
+                    ++m_reached[key];
                 }
             }
         }
@@ -579,6 +681,8 @@ private:
     int m_results = 0;
     int m_longTexts = 0;
     int m_listClicks = 0;
+    std::map<std::string, int> m_reached;
+    std::map<std::string, int> m_closingPass;
 };
 
 std::uint64_t walkSeed() {
@@ -631,6 +735,17 @@ private Q_SLOTS:
         timer.start();
         const QString failure = runWalk(walk, steps, seed);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        // Every checked step's overflow, reached by the walk or else by a closing pass.
+        const std::string lacking = facts::lacking({facts::Fact::Steps, facts::Fact::Shape});
+        QVERIFY2(lacking.empty(), lacking.c_str());
+        const QString unreached = walk.reachTheRest();
+        QVERIFY2(unreached.isEmpty(),
+                 qPrintable(QStringLiteral("seed %1: ").arg(seed) + unreached));
+        for (const auto &[step, count] : walk.reached()) {
+            const auto closing = walk.closingPass().find(step);
+            qInfo("step overflow %s reached %d times (%d by the closing pass)", step.c_str(), count,
+                  closing == walk.closingPass().end() ? 0 : closing->second);
+        }
         qInfo("%d steps in %lld ms: %d results shown, %d message boxes answered, %d long texts, "
               "%d choices clicked in the open list",
               steps, static_cast<long long>(timer.elapsed()), walk.results(), walk.messageBoxes(),
