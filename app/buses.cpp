@@ -340,6 +340,15 @@ std::string hexadecimal(std::string_view text) {
     return result;
 }
 
+// What a read that did not get what it waited for comes to; nothing when it did.
+std::optional<Attempt> unfinished(Read read, const std::string &silent) {
+    if (read == Read::TimedOut)
+        return Attempt{Outcome::Silent, silent};
+    if (read == Read::Failed)
+        return unreachable("the connection was closed");
+    return std::nullopt;
+}
+
 // The protocol on a connected socket: authentication, then Hello and its reply.
 Attempt converse(int fd, const std::string &nonce, Clock::time_point deadline) {
     const std::string silent = "no answer within " + std::to_string(answerTime.count()) + " ms";
@@ -349,14 +358,8 @@ Attempt converse(int fd, const std::string &nonce, Clock::time_point deadline) {
     if (!sendAll(fd, greeting, deadline))
         return {Outcome::Silent, silent};
     std::string buffer;
-    switch (receive(fd, buffer, 0, deadline)) {
-    case Read::Done:
-        break;
-    case Read::TimedOut:
-        return {Outcome::Silent, silent};
-    case Read::Failed:
-        return unreachable("the connection was closed");
-    }
+    if (const auto stopped = unfinished(receive(fd, buffer, 0, deadline), silent))
+        return *stopped;
     // Any other reply (REJECTED, ERROR) is the bus answering: the D-Bus library then tries the
     // mechanisms it offers, and fails at once where none serves.
     if (buffer.compare(0, 3, "OK ") != 0)
@@ -364,14 +367,8 @@ Attempt converse(int fd, const std::string &nonce, Clock::time_point deadline) {
     if (!sendAll(fd, "BEGIN\r\n" + helloMessage(), deadline))
         return {Outcome::Silent, silent};
     buffer.clear();
-    switch (receive(fd, buffer, 16, deadline)) {
-    case Read::Done:
-        break;
-    case Read::TimedOut:
-        return {Outcome::Silent, silent};
-    case Read::Failed:
-        return unreachable("the connection was closed");
-    }
+    if (const auto stopped = unfinished(receive(fd, buffer, 16, deadline), silent))
+        return *stopped;
     // The first message is the reply to Hello: a method return, or an error.
     const char type = buffer[1];
     if ((buffer[0] == 'l' || buffer[0] == 'B') && (type == 2 || type == 3))
