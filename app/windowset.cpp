@@ -1,6 +1,8 @@
 #include "app/windowset.h"
 
+#include "forms/words.h"
 #include "runtime/program.h"
+#include "runtime/style.h"
 
 #include <QtGlobal>
 
@@ -9,6 +11,8 @@ namespace app {
 void WindowSet::start() {
     // The program is known by its main window's caption.
     runtime::nameProgram(forms::frmMain.caption);
+    // Before the first window asks for its fonts.
+    runtime::setStandInWords(forms::controlWords, forms::signatureWords);
     slot(forms::frmMain).Show();
 }
 

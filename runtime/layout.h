@@ -19,6 +19,13 @@ enum class ControlKind { Label, TextBox, CommandButton, ComboBox, OptionButton, 
 
 enum class FontRole { Control, Signature };
 
+// A word and its advance in thousandths of an em in the program's own face of a role: no wider
+// may a face that stands in for it set the word (style.h).
+struct WordWidth {
+    const char *word;
+    int width;
+};
+
 // Colours by role; the toolkit layer maps each role to a concrete colour.
 enum class ColorRole {
     Default,  // the platform's own colour for that control and part

@@ -8,11 +8,17 @@
 #include <QPixmap>
 #include <QRect>
 
+#include <span>
+
 namespace runtime {
 
 // Returns the font of a role: the control font (Times New Roman bold 8.25 pt) or the signature
 // font (Script 8.25 pt), each the first installed family of platform::fontFamilies.
 QFont font(FontRole role);
+
+// Gives the words a stand-in face is condensed to fit, kept by reference: from the first font of
+// a role asked for after it, no word is wider in that role's stand-in than its width says.
+void setStandInWords(std::span<const WordWidth> control, std::span<const WordWidth> signature);
 
 // Returns the concrete colour of a role on the current palette, or an invalid colour for
 // ColorRole::Default (the control keeps its own).
