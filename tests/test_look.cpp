@@ -1154,6 +1154,7 @@ private Q_SLOTS:
             for (int x = 0; x < notedScreen.width(); ++x)
                 differ += !boxOnScreen.contains(x, y) &&
                           notedScreen.pixel(x, y) != plainScreen.pixel(x, y);
+        qInfo("%d device pixels outside the box differ from the screen with \"3\"", differ);
         QVERIFY2(differ >= note.width() * note.height() * scale() * scale() / 4,
                  qPrintable(QString::number(differ)));
         // The balloon's face, as it draws itself, is what the screen shows there.
@@ -1206,6 +1207,9 @@ private Q_SLOTS:
         QTRY_VERIFY(shown(first) && shown(second));
         QTRY_VERIFY(
             near(screen().pixel(onScreen(under).topRight() + QPoint(-3, 3) * scale()), ground, 2));
+        saveScreenshot(
+            screen().copy(onScreen(window->frameGeometry().united(under)).adjusted(-8, -8, 8, 8)),
+            QStringLiteral("note-over-a-window"));
         QVERIFY(clickAt(under.center()));
         QTRY_COMPARE(pressed, 1);
         QTRY_VERIFY(!shown(first) && !shown(second));

@@ -79,18 +79,32 @@ expected=$(printf '%s\n' "$main_caption" "Volume of Pyramid" "Volume of Sphere" 
 [ "$seen" = "$expected" ] || fail "toplevel titles on Wayland: got '${seen//$'\n'/|}', expected '${expected//$'\n'/|}'"
 grep -q "set_app_id(\"$app_id\")" "$work/drive.log" || fail "no toplevel has app id $app_id"
 # The note beside a box (the drive calculates with "3,5"): an xdg popup of its window, whose input
-# region is its top-left pixel alone, so that a click on it reaches what lies beneath.
-popup=$(sed -n 's/.*-> \(xdg_surface@[0-9]*\)\.get_popup(new id xdg_popup@[0-9]*, xdg_surface@[0-9]*, .*/\1/p' \
-    "$work/drive.log" | head -n 1)
-surface=$(sed -n "s/.*-> xdg_wm_base@[0-9]*\.get_xdg_surface(new id $popup, \(wl_surface@[0-9]*\)).*/\1/p" \
-    "$work/drive.log" | head -n 1)
-region=$(sed -n "s/.*-> $surface\.set_input_region(\(wl_region@[0-9]*\)).*/\1/p" "$work/drive.log" | head -n 1)
-if [ -z "$popup" ] || [ -z "$surface" ]; then
+# region is its top-left pixel alone, so that a click on it reaches what lies beneath. The log is
+# read in order, as the protocol reuses the numbers of objects destroyed.
+popup_input=$(awk '
+    / -> / && match($0, /new id wl_surface@[0-9]+/) { s = substr($0, RSTART + 7, RLENGTH - 7); input[s] = "all" }
+    / -> / && match($0, /new id wl_region@[0-9]+/) { r = substr($0, RSTART + 7, RLENGTH - 7); region[r] = "" }
+    / -> wl_region@[0-9]+\.add\(/ {
+        match($0, /wl_region@[0-9]+/); r = substr($0, RSTART, RLENGTH)
+        match($0, /add\([^)]*\)/); region[r] = region[r] substr($0, RSTART + 3, RLENGTH - 3)
+    }
+    / -> wl_surface@[0-9]+\.set_input_region\(/ {
+        match($0, /wl_surface@[0-9]+/); s = substr($0, RSTART, RLENGTH)
+        match($0, /\(wl_region@[0-9]+\)/); input[s] = region[substr($0, RSTART + 1, RLENGTH - 2)]
+    }
+    / -> .*get_xdg_surface\(new id xdg_surface@/ {
+        match($0, /new id xdg_surface@[0-9]+/); x = substr($0, RSTART + 7, RLENGTH - 7)
+        match($0, /wl_surface@[0-9]+\)/); surface[x] = substr($0, RSTART, RLENGTH - 1)
+    }
+    / -> xdg_surface@[0-9]+\.get_popup\(/ {
+        match($0, /xdg_surface@[0-9]+/); print input[surface[substr($0, RSTART, RLENGTH)]]; exit
+    }' "$work/drive.log")
+if [ -z "$popup_input" ]; then
     fail "no note came up as a popup of its window"
-elif [ -z "$region" ] || ! grep -q -- "-> $region\.add(0, 0, 1, 1)" "$work/drive.log"; then
-    fail "the note's popup ($surface) takes clicks: its input region is not one pixel"
+elif [ "$popup_input" != "(0, 0, 1, 1)" ]; then
+    fail "the note's popup takes clicks: its input region is $popup_input, not one pixel"
 else
-    echo "note beside the box: popup $popup of its window, input region one pixel"
+    echo "note beside the box: a popup of its window, input region $popup_input"
 fi
 echo "session on Wayland: toplevel titles ${seen//$'\n'/, }"
 
