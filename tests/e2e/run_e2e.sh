@@ -133,22 +133,24 @@ wait_until "the accessibility bus" a11y_bus_ready
 
 # A screen reader of our own, Orca, as a desktop with a screen reader on would run it; it
 # switches accessibility on over the session bus before the program starts. Its preferences
-# live here; every line it logs, the speech among them, reaches the file at once.
+# live in their default place under XDG_DATA_HOME (Orca 51 has no option to name another);
+# every line it logs, the speech among them, reaches the file at once.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data"
 export XDG_CACHE_HOME="$work/home/cache"
-mkdir -p "$work/orca" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
-cat >"$work/orca/orca-customizations.py" <<'EOF'
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/orca" "$XDG_CACHE_HOME"
+cat >"$XDG_DATA_HOME/orca/orca-customizations.py" <<'EOF'
 import __main__
 from orca import debug
 
 if debug.debugFile:
     debug.debugFile.reconfigure(line_buffering=True)
 # Orca declines to start beside another instance of the same user; the others on this machine
-# speak to other buses.
+# speak to other buses. Orca 43 and 48 ask otherOrcas, Orca 51 other_orcas.
 __main__.otherOrcas = lambda: []
+__main__.other_orcas = lambda: []
 EOF
 speech_log="$artifacts/orca.log"
-orca --user-prefs "$work/orca" --debug-file "$speech_log" >"$artifacts/orca.out" 2>&1 &
+orca --debug-file "$speech_log" >"$artifacts/orca.out" 2>&1 &
 started+=($!)
 wait_until "the screen reader" grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$speech_log"
 export E2E_SPEECH_LOG="$speech_log"
