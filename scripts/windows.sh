@@ -146,7 +146,7 @@ build_qt() {
     work=$prefix.work
     rm -rf "$prefix" "$work"
     mkdir -p "$work" "$prefix"
-    log "building Qt for Windows into $prefix (once; 30 to 60 minutes on two cores)"
+    log "building Qt for Windows into $prefix (once; doc/windows.md says how long it takes)"
     fetch_qt_source "$work"
     # The compilers, kept with the install: the program's build names this file too.
     printf '%s\n' \

@@ -1,6 +1,8 @@
 #pragma once
 
-// Small helpers for driving the real windows in tests.
+// Small helpers for driving the real windows in tests: finding controls, the fixture that starts
+// the program afresh for each test function, a main for tests that are their own child process,
+// answering message boxes.
 
 #include "app/windowset.h"
 #include "formwindow.h"
@@ -13,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace testing {
@@ -38,6 +42,45 @@ template <class Widget> Widget *control(const runtime::FormDesc &window, const c
     return testing::windowOf(window)
                ? testing::windowOf(window)->findChild<Widget *>(QString::fromLatin1(name))
                : nullptr;
+}
+
+// A test over the program's windows: before each test function the program starts afresh, its
+// main window built and shown; after it every window is deleted.
+class ProgramTest : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<app::WindowSet> m_windows;
+
+    // Returns the main window's selector of that name.
+    static QComboBox *selector(const char *name) {
+        return control<QComboBox>(forms::frmMain, name);
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_windows = std::make_unique<app::WindowSet>();
+        m_windows->start();
+        QVERIFY(QTest::qWaitForWindowExposed(testing::windowOf(forms::frmMain)));
+    }
+
+    void cleanup() { m_windows.reset(); }
+};
+
+// The main of a test that is also its own child process. Started with `childFlag` and
+// `childArguments` arguments after it, it returns what `child` returns for those arguments;
+// otherwise it runs the test functions of `Test`. Either way, as in the program, windows come and
+// go by hiding and only End stops it.
+template <class Test, class Child>
+int mainWithChild(int argc, char *argv[], const char *childFlag, qsizetype childArguments,
+                  Child child) {
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 2 + childArguments && arguments[1] == QLatin1String(childFlag))
+        return child(arguments.mid(2));
+    Test test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 // Returns how many of the program's windows are built.

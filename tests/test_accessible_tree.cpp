@@ -6,8 +6,6 @@
 #include <QAccessible>
 #include <QLineEdit>
 
-#include <memory>
-
 using testing::control;
 
 namespace {
@@ -25,23 +23,10 @@ QStringList childNames(QAccessibleInterface *face) {
 
 } // namespace
 
-class TestAccessibleTree : public QObject {
+class TestAccessibleTree : public testing::ProgramTest {
     Q_OBJECT
 
-private:
-    std::unique_ptr<app::WindowSet> m_windows;
-
-    QComboBox *selector(const char *name) { return control<QComboBox>(forms::frmMain, name); }
-
 private Q_SLOTS:
-    void init() {
-        m_windows = std::make_unique<app::WindowSet>();
-        m_windows->start();
-        QVERIFY(QTest::qWaitForWindowExposed(testing::windowOf(forms::frmMain)));
-    }
-
-    void cleanup() { m_windows.reset(); }
-
     void everyWindowIsAFrameNamedAfterItsCaption_data() {
         QTest::addColumn<int>("index");
         for (std::size_t i = 0; i < forms::windows.size(); ++i)

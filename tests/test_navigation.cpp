@@ -48,25 +48,13 @@ int itemsOf(std::string_view selector) {
 
 } // namespace
 
-class TestNavigation : public QObject {
+class TestNavigation : public testing::ProgramTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<app::WindowSet> m_windows;
-
-    QComboBox *selector(const char *name) { return control<QComboBox>(forms::frmMain, name); }
-
     static int existing() { return testing::builtWindows(); }
 
 private Q_SLOTS:
-    void init() {
-        m_windows = std::make_unique<app::WindowSet>();
-        m_windows->start();
-        QVERIFY(QTest::qWaitForWindowExposed(testing::windowOf(forms::frmMain)));
-    }
-
-    void cleanup() { m_windows.reset(); }
-
     void startsOnTheMainWindowAlone() {
         QCOMPARE(existing(), 1);
         QCOMPARE(testing::visibleWindows(), QStringList{QStringLiteral("frmMain")});
@@ -248,13 +236,8 @@ int runChild(const QString &action) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() == 3 && arguments[1] == QLatin1String("--end-by"))
-        return runChild(arguments[2]);
-    TestNavigation test;
-    return QTest::qExec(&test, argc, argv);
+    return testing::mainWithChild<TestNavigation>(
+        argc, argv, "--end-by", 1, [](const QStringList &ending) { return runChild(ending[0]); });
 }
 
 #include "test_navigation.moc"

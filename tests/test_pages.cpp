@@ -142,12 +142,10 @@ QStringList optionsOf(const QString &window) {
 
 } // namespace
 
-class TestPages : public QObject {
+class TestPages : public testing::ProgramTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<app::WindowSet> m_windows;
-
     // Switches to the window and returns what it shows once it is active.
     Page open(const QString &name) {
         const Window id = windowNamed(name);
@@ -201,14 +199,6 @@ private:
     }
 
 private Q_SLOTS:
-    void init() {
-        m_windows = std::make_unique<app::WindowSet>();
-        m_windows->start();
-        QVERIFY(QTest::qWaitForWindowExposed(testing::windowOf(forms::frmMain)));
-    }
-
-    void cleanup() { m_windows.reset(); }
-
     void calculateShowsTheResult_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QStringList>("inputs");

@@ -828,13 +828,10 @@ int runChild(const QString &ending, std::uint64_t seed) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() == 4 && arguments[1] == QLatin1String("--walk-then-end"))
-        return runChild(arguments[2], arguments[3].toULongLong());
-    TestRandomWalk test;
-    return QTest::qExec(&test, argc, argv);
+    return testing::mainWithChild<TestRandomWalk>(
+        argc, argv, "--walk-then-end", 2, [](const QStringList &endingAndSeed) {
+            return runChild(endingAndSeed[0], endingAndSeed[1].toULongLong());
+        });
 }
 
 #include "test_random_walk.moc"
