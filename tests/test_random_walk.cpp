@@ -741,11 +741,14 @@ private Q_SLOTS:
         const QString unreached = walk.reachTheRest();
         QVERIFY2(unreached.isEmpty(),
                  qPrintable(QStringLiteral("seed %1: ").arg(seed) + unreached));
+        // Printed past Qt Test's cap on messages, which the offscreen platform's warnings reach.
         for (const auto &[step, count] : walk.reached()) {
             const auto closing = walk.closingPass().find(step);
-            qInfo("step overflow %s reached %d times (%d by the closing pass)", step.c_str(), count,
-                  closing == walk.closingPass().end() ? 0 : closing->second);
+            std::printf("step overflow %s reached %d times (%d by the closing pass)\n",
+                        step.c_str(), count,
+                        closing == walk.closingPass().end() ? 0 : closing->second);
         }
+        std::fflush(stdout);
         qInfo("%d steps in %lld ms: %d results shown, %d message boxes answered, %d long texts, "
               "%d choices clicked in the open list",
               steps, static_cast<long long>(timer.elapsed()), walk.results(), walk.messageBoxes(),
