@@ -169,13 +169,27 @@ def click(accessible):
 
 
 def focus_window(caption):
-    """Gives the keyboard focus to the top-level X window whose title starts with caption."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{caption}"],
-                           capture_output=True, text=True, timeout=TIMEOUT)
-    windows = found.stdout.split()
-    if len(windows) != 1:
-        raise Failure(f"expected one X window titled {caption!r}, found {len(windows)}")
-    xdotool("windowfocus", "--sync", windows[0])
+    """Gives the keyboard focus to the top-level X window whose title starts with caption, once
+    exactly one such window is shown."""
+    def shown():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{caption}"],
+                               capture_output=True, text=True, timeout=TIMEOUT)
+        windows = found.stdout.split()
+        return windows[0] if len(windows) == 1 else None
+    xdotool("windowfocus", "--sync", wait_for(f"one X window titled {caption!r}", shown))
+
+
+def focus_window_after_report(caption):
+    """Gives the focus back to the window titled caption once the error report, titled as the
+    program, has gone from the screen, as a window manager hands it back after a dialog: handed
+    over while the report is still up, the focus would not move again when the report goes."""
+    def report_gone():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                f"^{re.escape(MAIN_CAPTION)}$"],
+                               capture_output=True, text=True, timeout=TIMEOUT)
+        return not found.stdout.split()
+    wait_for("the error report to go", report_gone)
+    focus_window(caption)
 
 
 def type_text(text):
@@ -571,7 +585,7 @@ def scenario(session, speech):
 
     speech.action("dismiss the report with Return")
     press("Return")
-    focus_window("Volume of Pyramid")
+    focus_window_after_report("Volume of Pyramid")
     speech.expect("Enter base Area text.")
     wait_for("the base box's text to be selected", lambda: selection(base) == (0, 5))
     speech.settle()
@@ -589,7 +603,7 @@ def scenario(session, speech):
 
     speech.action("dismiss the report with Return")
     press("Return")
-    focus_window("Volume of Pyramid")
+    focus_window_after_report("Volume of Pyramid")
     speech.expect("Enter base Area text.")
     speech.settle()
 
