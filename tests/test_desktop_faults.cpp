@@ -558,7 +558,13 @@ void TestDesktopFaults::startIsNeverHeldUp() {
                                               "closed")));
     }
     const qint64 ended = clock.elapsed();
-    const QStringList printed = lines(program.readAllStandardError());
+    // The accessibility bus of the rows that give one is a bare message bus, without the
+    // screen-reader registry a desktop runs on it; Qt 6.8 and later say so, in their own words.
+    QStringList printed = lines(program.readAllStandardError());
+    printed.removeIf([](const QString &text) {
+        return text.startsWith(
+            QLatin1String("qt.accessibility.atspi: Error in contacting registry"));
+    });
     // Anything it started and left running is this process's child now.
     const QStringList leftBehind = childProcesses(m_known);
     const bool autolaunched = QFile::exists(path(QStringLiteral("autolaunched")));

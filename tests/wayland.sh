@@ -80,24 +80,25 @@ expected=$(printf '%s\n' "$main_caption" "Volume of Pyramid" "Volume of Sphere" 
 grep -q "set_app_id(\"$app_id\")" "$work/drive.log" || fail "no toplevel has app id $app_id"
 # The note beside a box (the drive calculates with "3,5"): an xdg popup of its window, whose input
 # region is its top-left pixel alone, so that a click on it reaches what lies beneath. The log is
-# read in order, as the protocol reuses the numbers of objects destroyed.
+# read in order, as the protocol reuses the numbers of objects destroyed; an object is written
+# with @ or # before its number, as libwayland's versions differ.
 popup_input=$(awk '
-    / -> / && match($0, /new id wl_surface@[0-9]+/) { s = substr($0, RSTART + 7, RLENGTH - 7); input[s] = "all" }
-    / -> / && match($0, /new id wl_region@[0-9]+/) { r = substr($0, RSTART + 7, RLENGTH - 7); region[r] = "" }
-    / -> wl_region@[0-9]+\.add\(/ {
-        match($0, /wl_region@[0-9]+/); r = substr($0, RSTART, RLENGTH)
+    / -> / && match($0, /new id wl_surface[@#][0-9]+/) { s = substr($0, RSTART + 7, RLENGTH - 7); input[s] = "all" }
+    / -> / && match($0, /new id wl_region[@#][0-9]+/) { r = substr($0, RSTART + 7, RLENGTH - 7); region[r] = "" }
+    / -> wl_region[@#][0-9]+\.add\(/ {
+        match($0, /wl_region[@#][0-9]+/); r = substr($0, RSTART, RLENGTH)
         match($0, /add\([^)]*\)/); region[r] = region[r] substr($0, RSTART + 3, RLENGTH - 3)
     }
-    / -> wl_surface@[0-9]+\.set_input_region\(/ {
-        match($0, /wl_surface@[0-9]+/); s = substr($0, RSTART, RLENGTH)
-        match($0, /\(wl_region@[0-9]+\)/); input[s] = region[substr($0, RSTART + 1, RLENGTH - 2)]
+    / -> wl_surface[@#][0-9]+\.set_input_region\(/ {
+        match($0, /wl_surface[@#][0-9]+/); s = substr($0, RSTART, RLENGTH)
+        match($0, /\(wl_region[@#][0-9]+\)/); input[s] = region[substr($0, RSTART + 1, RLENGTH - 2)]
     }
-    / -> .*get_xdg_surface\(new id xdg_surface@/ {
-        match($0, /new id xdg_surface@[0-9]+/); x = substr($0, RSTART + 7, RLENGTH - 7)
-        match($0, /wl_surface@[0-9]+\)/); surface[x] = substr($0, RSTART, RLENGTH - 1)
+    / -> .*get_xdg_surface\(new id xdg_surface[@#]/ {
+        match($0, /new id xdg_surface[@#][0-9]+/); x = substr($0, RSTART + 7, RLENGTH - 7)
+        match($0, /wl_surface[@#][0-9]+\)/); surface[x] = substr($0, RSTART, RLENGTH - 1)
     }
-    / -> xdg_surface@[0-9]+\.get_popup\(/ {
-        match($0, /xdg_surface@[0-9]+/); print input[surface[substr($0, RSTART, RLENGTH)]]; exit
+    / -> xdg_surface[@#][0-9]+\.get_popup\(/ {
+        match($0, /xdg_surface[@#][0-9]+/); print input[surface[substr($0, RSTART, RLENGTH)]]; exit
     }' "$work/drive.log")
 if [ -z "$popup_input" ]; then
     fail "no note came up as a popup of its window"
