@@ -49,9 +49,13 @@ build_dir=$repo_root/build-windows
 
 log() { echo "windows.sh: $*" >&2; }
 
-# The Qt source is the one the Linux build links: the source version of the installed QtCore.
+# The Qt source is the one the Linux build links: the source version of the package that holds
+# the installed QtCore library, whatever that package is called (libqt6core6t64 from Debian 13).
 qt_source_version() {
-    dpkg-query -W -f='${source:Version}' libqt6core6
+    local library package
+    library=$(readlink -f "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/libQt6Core.so.6")
+    package=$(dpkg-query -S "$library") || return 1
+    dpkg-query -W -f='${source:Version}' "${package%%: *}"
 }
 
 qt_prefix() {
