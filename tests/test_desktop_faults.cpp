@@ -11,6 +11,7 @@
 
 #include "forms/windows.h"
 #include "formwindow.h"
+#include "gui.h"
 #include "runtime/layout.h"
 
 #include "app/windowset.h"
@@ -747,12 +748,8 @@ int runFitCheck() {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    if (QCoreApplication::arguments().contains(QLatin1String("--fit")))
-        return runFitCheck();
-    TestDesktopFaults test;
-    return QTest::qExec(&test, argc, argv);
+    return testing::mainWithChild<TestDesktopFaults>(
+        argc, argv, "--fit", 0, [](const QStringList &) { return runFitCheck(); });
 }
 
 #include "test_desktop_faults.moc"

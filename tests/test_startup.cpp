@@ -191,12 +191,8 @@ int runStartUp() {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    if (QCoreApplication::arguments().contains(QLatin1String("--start-up")))
-        return runStartUp();
-    TestStartup test;
-    return QTest::qExec(&test, argc, argv);
+    return testing::mainWithChild<TestStartup>(argc, argv, "--start-up", 0,
+                                               [](const QStringList &) { return runStartUp(); });
 }
 
 #include "test_startup.moc"
